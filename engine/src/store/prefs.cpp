@@ -1,0 +1,358 @@
+// The preferences store on SQLite. Values live in values_ and are always
+// current; pending_ remembers what changed since the last Save(), which writes
+// those changes to the file in one transaction. The file runs in WAL mode with
+// synchronous=NORMAL: a committed transaction survives the process being
+// killed (not a power cut), and a commit costs no fsync.
+#include "engine/prefs.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "engine/log.h"
+
+namespace zw {
+
+namespace {
+
+Prefs* g_current = nullptr;
+
+constexpr const char* kUpsertSql =
+    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
+constexpr const char* kBeginSql = "BEGIN";
+constexpr const char* kCommitSql = "COMMIT";
+constexpr const char* kRollbackSql = "ROLLBACK";
+
+bool IsCorruptCode(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+enum class OpenResult { Ok, Corrupt, Failed };
+
+// Reads the store's rows; unknown kinds and values that do not match their kind
+// are skipped (and left in the file) so a newer or hand-edited file loses nothing.
+int LoadRows(sqlite3* db, const std::string& path, std::map<std::string, Prefs::Value>& out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const unsigned char* keyText = sqlite3_column_text(stmt, 0);
+    const unsigned char* kindText = sqlite3_column_text(stmt, 1);
+    std::string key = keyText ? reinterpret_cast<const char*>(keyText) : "";
+    std::string_view kind = kindText ? reinterpret_cast<const char*>(kindText) : "";
+    const int type = sqlite3_column_type(stmt, 2);
+    if (kind == "int" && type == SQLITE_INTEGER) {
+      const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+      if (v >= INT_MIN && v <= INT_MAX) {
+        out[key] = static_cast<int>(v);
+        continue;
+      }
+    } else if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+      out[key] = static_cast<float>(sqlite3_column_double(stmt, 2));
+      continue;
+    } else if (kind == "string" && type == SQLITE_TEXT) {
+      const unsigned char* text = sqlite3_column_text(stmt, 2);
+      out[key] = std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, 2));
+      continue;
+    }
+    const bool known = kind == "int" || kind == "float" || kind == "string";
+    log::Warning("prefs: skipping key '" + key + "' in " + path +
+                 (known ? ": its value is not a valid " + std::string(kind)
+                        : ": unknown kind '" + std::string(kind) + "'"));
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The prefs table must have exactly the columns key (the primary key), kind, value.
+bool TableShapeOk(sqlite3* db, bool& exists, int& rc) {
+  sqlite3_stmt* stmt = nullptr;
+  exists = false;
+  rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return false;
+  const char* expected[] = {"key", "kind", "value"};
+  int column = 0;
+  bool ok = true;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    exists = true;
+    const unsigned char* name = sqlite3_column_text(stmt, 1);
+    const bool isPk = sqlite3_column_int(stmt, 5) != 0;
+    if (column >= 3 || !name || std::string_view(reinterpret_cast<const char*>(name)) != expected[column] ||
+        isPk != (column == 0)) {
+      ok = false;
+    }
+    ++column;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return false;
+  rc = SQLITE_OK;
+  return ok && (!exists || column == 3);
+}
+
+// The first "<path>.corrupt-<n>" that does not exist yet.
+std::string FreeCorruptPath(const std::string& path) {
+  for (int n = 1;; ++n) {
+    std::string candidate = path + ".corrupt-" + std::to_string(n);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec))) return candidate;
+  }
+}
+
+}  // namespace
+
+struct Prefs::Impl {
+  sqlite3* db = nullptr;
+  std::string path;
+  bool openFailed = false;  // Open() could not get a file store: work in memory
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* removeAll = nullptr;
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* rollback = nullptr;
+
+  ~Impl() { CloseDb(); }
+
+  void CloseDb() {
+    for (sqlite3_stmt** s : {&upsert, &remove, &removeAll, &begin, &commit, &rollback}) {
+      sqlite3_finalize(*s);
+      *s = nullptr;
+    }
+    if (db) sqlite3_close(db);
+    db = nullptr;
+  }
+
+  std::string Error() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+  OpenResult TryOpen(std::map<std::string, Value>& values) {
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_extended_result_codes(db, 1);
+      // Until the file is known good, closing must not fold a write-ahead log into it.
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    auto fail = [&](const char* what) {
+      const OpenResult result = IsCorruptCode(rc) ? OpenResult::Corrupt : OpenResult::Failed;
+      if (result == OpenResult::Failed) log::Error("prefs: cannot " + std::string(what) + " " + path + ": " + Error());
+      CloseDb();
+      return result;
+    };
+    if (rc != SQLITE_OK) return fail("open");
+    if (sqlite3_db_readonly(db, "main") == 1) {
+      rc = SQLITE_READONLY;
+      return fail("write to");
+    }
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return fail("check");
+    rc = sqlite3_step(check);
+    const bool checkOk = rc == SQLITE_ROW && sqlite3_column_text(check, 0) &&
+                         std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    sqlite3_finalize(check);
+    if (!checkOk) {
+      if (rc == SQLITE_ROW) return CloseDb(), OpenResult::Corrupt;
+      return fail("check");
+    }
+
+    bool exists = false;
+    if (!TableShapeOk(db, exists, rc)) {
+      if (rc == SQLITE_OK) return CloseDb(), OpenResult::Corrupt;  // wrong columns
+      return fail("read");
+    }
+    // Only now write to the file, so a file moved aside above is left as found.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail("set up");
+    if (!exists) {
+      rc = sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)", nullptr,
+                        nullptr, nullptr);
+      if (rc != SQLITE_OK) return fail("create the table in");
+    }
+    rc = LoadRows(db, path, values);
+    if (rc != SQLITE_OK) return fail("read");
+
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        {kUpsertSql, &upsert}, {kDeleteSql, &remove},   {kDeleteAllSql, &removeAll},
+        {kBeginSql, &begin},   {kCommitSql, &commit}, {kRollbackSql, &rollback}};
+    for (const auto& [sql, stmt] : statements) {
+      rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+      if (rc != SQLITE_OK) return fail("prepare statements for");
+    }
+    return OpenResult::Ok;
+  }
+
+  // Moves a corrupt file (and its write-ahead log) aside; the shared-memory
+  // index is derived data and is removed.
+  bool MoveAside() {
+    const std::string target = FreeCorruptPath(path);
+    std::error_code ec;
+    std::filesystem::rename(path, target, ec);
+    if (ec) {
+      log::Error("prefs: " + path + " is corrupt and could not be moved to " + target + ": " + ec.message());
+      return false;
+    }
+    log::Error("prefs: " + path + " is corrupt; moved it to " + target + " and started a fresh store");
+    if (std::filesystem::exists(path + "-wal", ec)) std::filesystem::rename(path + "-wal", target + "-wal", ec);
+    std::filesystem::remove(path + "-shm", ec);
+    return true;
+  }
+
+  // Runs one cached statement to completion and leaves it ready for reuse.
+  int Run(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+  }
+
+  int Write(const std::string& key, const std::optional<Value>& value) {
+    if (!value) {
+      sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      return Run(remove);
+    }
+    sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const int* i = std::get_if<int>(&*value)) {
+      sqlite3_bind_text(upsert, 2, "int", 3, SQLITE_STATIC);
+      sqlite3_bind_int(upsert, 3, *i);
+    } else if (const float* f = std::get_if<float>(&*value)) {
+      sqlite3_bind_text(upsert, 2, "float", 5, SQLITE_STATIC);
+      sqlite3_bind_double(upsert, 3, *f);
+    } else {
+      const std::string& s = std::get<std::string>(*value);
+      sqlite3_bind_text(upsert, 2, "string", 6, SQLITE_STATIC);
+      sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+    return Run(upsert);
+  }
+};
+
+Prefs::~Prefs() {
+  Close();
+  if (g_current == this) g_current = nullptr;
+}
+
+bool Prefs::Open(const std::string& path) {
+  Close();
+  impl_ = new Impl;
+  impl_->path = path;
+
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  std::error_code ec;
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+
+  OpenResult result = impl_->TryOpen(values_);
+  if (result == OpenResult::Corrupt) {
+    values_.clear();
+    result = impl_->MoveAside() ? impl_->TryOpen(values_) : OpenResult::Failed;
+    if (result == OpenResult::Corrupt) log::Error("prefs: a fresh store at " + path + " is corrupt too");
+  }
+  if (result != OpenResult::Ok) {
+    values_.clear();
+    impl_->openFailed = true;
+    log::Error("prefs: no file store at " + path + "; preferences will not be kept after this run");
+    return false;
+  }
+  return true;
+}
+
+void Prefs::OpenInMemory() {
+  Close();
+  impl_ = new Impl;
+}
+
+void Prefs::Close() {
+  delete impl_;
+  impl_ = nullptr;
+  values_.clear();
+  pending_.clear();
+  pendingDeleteAll_ = false;
+}
+
+bool Prefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+int Prefs::GetInt(const std::string& key, int defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+float Prefs::GetFloat(const std::string& key, float defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const float* v = std::get_if<float>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+  values_[key] = value;
+  pending_[key] = Value(value);
+}
+
+void Prefs::SetFloat(const std::string& key, float value) {
+  values_[key] = value;
+  pending_[key] = Value(value);
+}
+
+void Prefs::SetString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  pending_[key] = Value(value);
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+  values_.erase(key);
+  pending_[key] = std::nullopt;
+}
+
+void Prefs::DeleteAll() {
+  values_.clear();
+  pending_.clear();
+  pendingDeleteAll_ = true;
+}
+
+bool Prefs::Save() {
+  if (impl_ && impl_->openFailed) return false;  // already logged by Open()
+  if (!impl_ || !impl_->db) {                    // in memory: values_ is the store
+    pending_.clear();
+    pendingDeleteAll_ = false;
+    return true;
+  }
+  if (pending_.empty() && !pendingDeleteAll_) return true;
+
+  int rc = impl_->Run(impl_->begin);
+  if (rc == SQLITE_OK && pendingDeleteAll_) rc = impl_->Run(impl_->removeAll);
+  for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) rc = impl_->Write(it->first, it->second);
+  if (rc == SQLITE_OK) rc = impl_->Run(impl_->commit);
+  if (rc != SQLITE_OK) {
+    const std::string error = impl_->Error();
+    if (!sqlite3_get_autocommit(impl_->db)) impl_->Run(impl_->rollback);
+    log::Error("prefs: could not save " + impl_->path + ": " + error + "; changes kept for the next save");
+    return false;
+  }
+  pending_.clear();
+  pendingDeleteAll_ = false;
+  return true;
+}
+
+Prefs& Prefs::Get() {
+  ZW_ASSERT(g_current != nullptr, "Prefs::Get() called with no current store");
+  return *g_current;
+}
+
+void Prefs::SetCurrent(Prefs* prefs) { g_current = prefs; }
+
+}  // namespace zw
