@@ -1,0 +1,78 @@
+#pragma once
+// The game's view of the online high-score table: the player's own backend
+// best scores and the last leaderboard read, held in memory, with the answers
+// the scoring code asks of them. Without a backend login both lists stay
+// empty, so every answer is the offline one (-1, the argument itself, no rows)
+// and nothing is sent.
+//
+// The lists are filled only by the network side (reads and submissions, see
+// the marked section below and in the .cpp); nothing of them is stored on the
+// device.
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/handle.h"
+#include "engine/registry.h"
+#include "online/highscore_data_model.h"
+
+class HighscoresAzure : public zw::Component {
+ public:
+  // The live manager: the one found first is kept; when it is gone, the first
+  // live one among the loaded (active) objects; nullptr when there is none.
+  static HighscoresAzure* Instance();
+
+  // Raised after a successful leaderboard read, and after a successful read
+  // of the player's own rows.
+  zw::Event<> onLeaderboardRefreshed;
+  zw::Event<> onHighscoresRefreshed;
+
+  // The score of the player's first own row for the pair that passes
+  // Validate; rows that fail are reported and skipped. -1 when none qualifies.
+  int GetHighscoreBySceneAndLevel(int scene, int level);
+  // The lowest leaderboard score above score (the leaderboard is held in
+  // descending order), or score itself when there is none.
+  int GetNextScoreOnLeaderboard(int score) const;
+  int LeaderboardCount() const { return static_cast<int>(scoresLeaderboard_.size()); }
+  // Row index of the leaderboard, or nullptr when out of range.
+  const HighscoreDataModel* GetLeaderboardByIndex(int index) const;
+
+  // Merges a row returned by a submission into the own rows: raises the held
+  // score of its scene and level when the row's is higher, or appends it.
+  void SetHighscore(const HighscoreDataModel& row);
+  // Drops both lists (the backend login ended); raises nothing.
+  void ClearLists();
+  // Replace a list with the rows of a completed read (no event is raised here).
+  void SetLeaderboardRows(std::vector<HighscoreDataModel> rows) { scoresLeaderboard_ = std::move(rows); }
+  void SetHighscoreRows(std::vector<HighscoreDataModel> rows) { scoresHighscores_ = std::move(rows); }
+  const std::vector<HighscoreDataModel>& Highscores() const { return scoresHighscores_; }
+  const std::vector<HighscoreDataModel>& Leaderboard() const { return scoresLeaderboard_; }
+
+  // A row is valid when its score lies within 0 .. PlayerScore::MaxPossibleScore
+  // of its scene and level (and that bound is above 0). Logs why not.
+  bool Validate(const HighscoreDataModel& row) const;
+
+  // ---- network side -------------------------------------------------------
+  // Hands a new best score to the backend. Without a backend login it returns
+  // at once, sending and logging nothing. Virtual so tests can stand in for
+  // the backend.
+  virtual void UpsertScore(int scene, int level, int score);
+  // Ask for a leaderboard read / a read of the player's own rows.
+  void RefreshLeaderboard() { refreshLeaderboard_ = true; }
+  void RefreshHighscores() { refreshHighscores_ = true; }
+  bool RefreshLeaderboardWanted() const { return refreshLeaderboard_; }
+  bool RefreshHighscoresWanted() const { return refreshHighscores_; }
+  // True only while the player is logged in to the backend. The backend
+  // client does not exist yet, so this is always false.
+  bool IsLoggedIn() const;
+
+  void Awake() override;
+
+ private:
+  std::vector<HighscoreDataModel> scoresLeaderboard_;
+  std::vector<HighscoreDataModel> scoresHighscores_;
+  bool refreshLeaderboard_ = false;
+  bool refreshHighscores_ = true;
+
+  static zw::Handle<HighscoresAzure> instance_;
+};

@@ -1,0 +1,58 @@
+#include "scoring/player_level.h"
+
+#include <cstdint>
+#include <string>
+
+#include "core/player_scene.h"
+#include "core/player_state.h"
+#include "engine/analytics.h"
+#include "engine/world.h"
+#include "scoring/safe_int.h"
+
+zw::Handle<PlayerLevel> PlayerLevel::instance_;
+
+void PlayerLevel::Awake() {
+  instance_ = this;
+  SetMaxLevel();
+}
+
+PlayerState* PlayerLevel::playerState() {
+  if (!playerStateCached_.Get()) playerStateCached_ = PlayerState::Instance();
+  return playerStateCached_.Get();
+}
+
+void PlayerLevel::SetMaxLevel() {
+  int count = 0;
+  if (zw::World* world = zw::World::Current()) {
+    while (world->FindWithTag("Level_" + std::to_string(count + 1))) ++count;
+  }
+  maxLevel_ = count;
+}
+
+void PlayerLevel::SetLevel(int newLevel) {
+  if (newLevel <= 0) return;
+  if (newLevel > maxLevel_ && newLevel != kAlwaysAcceptedLevel) return;
+  if (newLevel == level_) return;
+
+  const int oldLevel = level_;
+  level_ = newLevel;
+
+  if (PlayerState* state = playerState()) state->AnalyticsSubmitQueueNow();
+  // The scene number is part of the event; without a scene manager it reads 0.
+  PlayerScene* scene = PlayerScene::Instance();
+  zw::Analytics::Get().CustomEvent(
+      "SetLevel", {{"Scene", int32_t{scene ? scene->GetScene() : 0}}, {"Level", int32_t{newLevel}}});
+
+  onLevelChange.Raise(newLevel, oldLevel);
+}
+
+void PlayerLevel::AdjustLevel(int adjustAmount) {
+  SetLevel(scoring::SaturatingAdd(level_, adjustAmount));
+}
+
+void PlayerLevel::SetLoadingProgress(float progress) {
+  loadingProgress_ = progress;
+  onLevelLoadProgress.Raise(progress);
+}
+
+ZW_REGISTER_COMPONENT(PlayerLevel);
