@@ -1,0 +1,89 @@
+// The zabberwick executable: parses the command line, starts the engine on the
+// main scene (or the scene asked for) and runs the frame loop.
+#include <CLI/CLI.hpp>
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+
+#if __has_include("engine/input/script.h")
+#include "engine/input/script.h"
+#define ZW_HAVE_SCRIPT 1
+#endif
+
+int main(int argc, char** argv) {
+  zw_app::Options opt;
+  int parsed = zw_app::ParseOptions(argc, argv, opt);
+  if (parsed >= 0) return parsed;
+
+  zw::EngineConfig cfg;
+  cfg.headless = opt.headless;
+  cfg.width = opt.width;
+  cfg.height = opt.height;
+  cfg.fixedDt = opt.fixedDt;
+  cfg.seed = opt.seed;
+  cfg.dataDir = opt.dataDir;
+  cfg.assetsDir = opt.assetsDir;
+  cfg.androidTV = opt.tv;
+
+  auto engine = std::make_unique<zw::Engine>(cfg);
+  zw::log::Info("zabberwick " ZW_VERSION ", data folder " + opt.dataDir + (opt.headless ? ", headless" : ""));
+
+#ifdef ZW_HAVE_SCRIPT
+  std::unique_ptr<zw::ScriptRunner> script;
+  if (!opt.scriptFile.empty()) {
+    script = std::make_unique<zw::ScriptRunner>();
+    auto loaded = script->Load(opt.scriptFile);
+    if (!loaded.ok) {
+      std::fprintf(stderr, "zabberwick: %s: %s\n", opt.scriptFile.c_str(), loaded.error.c_str());
+      return 2;
+    }
+  }
+#else
+  if (!opt.scriptFile.empty()) {
+    std::fprintf(stderr, "zabberwick: scripted play is not available in this build\n");
+    return 2;
+  }
+#endif
+
+  std::string sceneName = opt.sceneFile.empty() ? zw_app::SceneFileName(opt.scene) : opt.sceneFile;
+  zw::SceneLoadResult loaded = engine->world().LoadScene(sceneName);
+  if (!loaded.ok) {
+    std::fprintf(stderr, "zabberwick: cannot start: %s\n", loaded.error.c_str());
+    return 1;
+  }
+
+  int frames = 0;
+  int exitCode = 0;
+  for (;;) {
+    if (opt.frames > 0 && frames >= opt.frames) break;
+#ifdef ZW_HAVE_SCRIPT
+    if (script) {
+      if (script->finished()) break;
+      script->Step(*engine);
+      if (script->failed()) {
+        std::fprintf(stderr, "zabberwick: %s: %s\n", opt.scriptFile.c_str(), script->error().c_str());
+        exitCode = 2;
+        break;
+      }
+    }
+#endif
+    uint64_t frameStart = SDL_GetPerformanceCounter();
+    bool running = engine->RunFrame();
+    ++frames;
+    if (!running) break;
+    zw_app::PaceFrame(*engine, frameStart);
+  }
+
+  std::printf("zabberwick: %d frames, scene %s, %.2f s of game time%s\n", frames,
+              engine->world().currentSceneName().c_str(), engine->time().time(),
+              engine->platform().quitRequested() ? ", quit" : "");
+  engine.reset();
+  return exitCode;
+}

@@ -1,0 +1,92 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+
+#include "engine/engine.h"
+
+namespace zw_app {
+
+namespace {
+std::string DefaultDataDir() {
+  if (const char* env = std::getenv("ZABBERWICK_DATA_DIR"); env && *env) return env;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/zabberwick";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/zabberwick";
+  return "zabberwick-data";
+}
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+}  // namespace
+
+int ParseOptions(int argc, char** argv, Options& opt) {
+  CLI::App app{"Zabberwick: swipe to toss items into the right places."};
+  app.set_version_flag("--version", std::string("zabberwick ") + ZW_VERSION);
+  std::string size = "1280x720";
+  app.add_flag("--headless", opt.headless, "run without a window (automatic when there is no display)");
+  app.add_option("--frames", opt.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--fixed-dt", opt.fixedDt, "fixed frame time in seconds (repeatable runs)")
+      ->check(CLI::Range(0.0001f, 1.0f));
+  app.add_option("--seed", opt.seed, "seed of the game's random source");
+  app.add_option("--data-dir", opt.dataDir, "folder of the store, analytics and log (env ZABBERWICK_DATA_DIR)");
+  app.add_option("--assets", opt.assetsDir, "folder the scene files are read from")->check(CLI::ExistingDirectory);
+  app.add_option("--scene", opt.scene, "start in this scene (0 is the main scene)")->check(CLI::Range(0, 99));
+  app.add_option("--scene-file", opt.sceneFile, "start in the scene file of this name (under assets/scenes)");
+  app.add_flag("--tv", opt.tv, "answer as an Android TV box");
+  app.add_option("--size", size, "window or headless screen size, WxH");
+  app.add_option("--script", opt.scriptFile, "play the commands of a script file (fixed 1/60 s frames)")
+      ->check(CLI::ExistingFile);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e);
+    return code == 0 ? 0 : 2;
+  }
+  std::smatch m;
+  static const std::regex sizeRe("^([0-9]{2,5})x([0-9]{2,5})$");
+  if (!std::regex_match(size, m, sizeRe)) {
+    std::fprintf(stderr, "--size: expected WxH, for example 1280x720, got '%s'\n%s", size.c_str(),
+                 app.help().c_str());
+    return 2;
+  }
+  opt.width = std::stoi(m[1]);
+  opt.height = std::stoi(m[2]);
+  if (opt.width < 16 || opt.height < 16 || opt.width > 16384 || opt.height > 16384) {
+    std::fprintf(stderr, "--size: %s is out of range\n", size.c_str());
+    return 2;
+  }
+  if (opt.sceneFile.find('/') != std::string::npos || opt.sceneFile.find("..") != std::string::npos) {
+    std::fprintf(stderr, "--scene-file: a scene name, not a path: '%s'\n", opt.sceneFile.c_str());
+    return 2;
+  }
+  if (opt.dataDir.empty()) opt.dataDir = DefaultDataDir();
+  if (opt.assetsDir.empty()) opt.assetsDir = ZW_DEFAULT_ASSETS;
+  if (!opt.headless && !HasDisplay()) opt.headless = true;
+  if (!opt.scriptFile.empty() && opt.fixedDt <= 0) opt.fixedDt = 1.0f / 60.0f;
+  if (opt.headless && opt.scriptFile.empty() && opt.frames == 0) {
+    // Without a display and without a script: a few seconds of the main loop.
+    opt.frames = 300;
+  }
+  return -1;
+}
+
+std::string SceneFileName(int scene) { return scene == 0 ? "Level_Main" : "Level_0" + std::to_string(scene); }
+
+void PaceFrame(zw::Engine& engine, uint64_t frameStartCounter) {
+  if (engine.time().fixedFrameMode() && engine.config().headless) return;  // as fast as possible
+  int fps = engine.platform().targetFrameRate();
+  if (fps <= 0) fps = 60;
+  double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStartCounter) / freq;
+  double wait = 1.0 / fps - elapsed;
+  if (wait > 0.001) SDL_Delay(static_cast<uint32_t>(wait * 1000.0));
+}
+
+}  // namespace zw_app

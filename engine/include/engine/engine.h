@@ -1,0 +1,102 @@
+#pragma once
+// The engine: owns the world, time, random source, store, analytics, platform
+// services and the modules, and runs the frame loop.
+//
+// Frame order (Engine::RunFrame):
+//   1. Time: the frame's delta time (scaled), real time.
+//   2. Modules' BeginFrame: input is polled and dispatched (swipes, clicks).
+//   3. Fixed steps: for each 0.02 s of accumulated game time, FixedUpdate of
+//      every component, then the modules' FixedStep (physics, trigger and
+//      collision callbacks).
+//   4. Start of components enabled since the last frame.
+//   5. Update.
+//   6. Timed routines.
+//   7. LateUpdate (cameras follow here).
+//   8. Scene loads advance (a finished load replaces the scene); modules' PreRender.
+//   9. Render.
+//  10. Destruction: objects destroyed this frame, or whose delay ran out, get
+//      OnDisable then OnDestroy and are removed. Handles to them read empty.
+//  11. Modules' EndFrame (present), frame count + 1.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/analytics.h"
+#include "engine/module.h"
+#include "engine/platform.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "engine/time.h"
+#include "engine/world.h"
+
+namespace zw {
+
+struct EngineConfig {
+  bool headless = true;
+  int width = 1280;
+  int height = 720;
+  float fixedDt = 0;  // 0: real frame time
+  uint64_t seed = 1;
+  std::string dataDir;    // empty: no files (store in memory, no log or analytics file)
+  std::string assetsDir = "assets";
+  bool androidTV = false;
+  bool createModules = true;  // false: core only (unit tests)
+  std::vector<std::string> skipModules;  // module names not to create
+};
+inline EngineConfig DefaultEngineConfig() { return {}; }
+
+class Engine {
+ public:
+  explicit Engine(const EngineConfig& config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current();
+
+  const EngineConfig& config() const { return config_; }
+  World& world() { return *world_; }
+  Time& time() { return time_; }
+  Random& random() { return random_; }
+  Prefs& prefs() { return prefs_; }
+  Analytics& analytics() { return analytics_; }
+  Platform& platform() { return platform_; }
+
+  template <class M>
+  M* GetModule() const {
+    for (auto& m : modules_)
+      if (auto* t = dynamic_cast<M*>(m.get())) return t;
+    return nullptr;
+  }
+  void AddModule(std::unique_ptr<EngineModule> module);
+
+  // Runs one frame; false once quitting was requested.
+  bool RunFrame();
+  // Runs frames until quit, or maxFrames (0: no limit). Returns frames run.
+  int Run(int maxFrames = 0);
+  // Runs frames until the condition holds or maxFrames pass; true if it held.
+  template <class F>
+  bool RunUntil(F&& condition, int maxFrames = 1000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (condition()) return true;
+      RunFrame();
+    }
+    return condition();
+  }
+  // Called between frames by scripts and tests: runs after BeginFrame input.
+  using FrameHook = void (*)(Engine&, void*);
+
+ private:
+  EngineConfig config_;
+  Time time_;
+  Random random_;
+  Prefs prefs_;
+  Analytics analytics_;
+  Platform platform_;
+  std::unique_ptr<World> world_;
+  std::vector<std::unique_ptr<EngineModule>> modules_;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace zw

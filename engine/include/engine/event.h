@@ -1,0 +1,117 @@
+#pragma once
+// Events: an ordered list of handlers owned by the announcer.
+//
+// Rules:
+//  - Raise() with no handlers does nothing.
+//  - Handlers run synchronously, in the order they were added.
+//  - A handler added while the event is being raised first runs at the next Raise().
+//  - A handler removed while the event is being raised does not run afterwards
+//    in that raise (if it had not run yet).
+//  - Add() of a (subscriber, member function) pair that is already present does
+//    nothing, so enabling twice never attaches twice.
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace zw {
+
+template <class... Args>
+class Event {
+ public:
+  // Member function handler: ev.Add(this, &MyClass::OnScoreChange).
+  template <class C>
+  void Add(C* subscriber, void (C::*method)(Args...)) {
+    Key key = MakeKey(subscriber, method);
+    if (Find(key) >= 0) return;
+    entries_.push_back({key, [subscriber, method](Args... a) { (subscriber->*method)(a...); }, true});
+  }
+  template <class C>
+  void Remove(C* subscriber, void (C::*method)(Args...)) {
+    RemoveKey(MakeKey(subscriber, method));
+  }
+  // Any callable, identified by a subscriber pointer and a tag of the caller's choice.
+  void Add(const void* subscriber, int tag, std::function<void(Args...)> fn) {
+    Key key{subscriber, {}};
+    std::memcpy(key.method, &tag, sizeof(tag));
+    if (Find(key) >= 0) return;
+    entries_.push_back({key, std::move(fn), true});
+  }
+  void Remove(const void* subscriber, int tag) {
+    Key key{subscriber, {}};
+    std::memcpy(key.method, &tag, sizeof(tag));
+    RemoveKey(key);
+  }
+  // Removes every handler of a subscriber.
+  void RemoveAll(const void* subscriber) {
+    for (auto& e : entries_)
+      if (e.key.subscriber == subscriber) e.live = false;
+    Compact();
+  }
+
+  void Raise(Args... args) {
+    if (entries_.empty()) return;
+    ++raising_;
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n && i < entries_.size(); ++i) {
+      if (entries_[i].live) entries_[i].fn(args...);
+    }
+    --raising_;
+    Compact();
+  }
+
+  bool HasHandlers() const {
+    for (auto& e : entries_)
+      if (e.live) return true;
+    return false;
+  }
+  int Count() const {
+    int c = 0;
+    for (auto& e : entries_) c += e.live ? 1 : 0;
+    return c;
+  }
+  template <class C>
+  bool Contains(C* subscriber, void (C::*method)(Args...)) const {
+    return Find(MakeKey(subscriber, method)) >= 0;
+  }
+
+ private:
+  struct Key {
+    const void* subscriber;
+    unsigned char method[16];
+    bool operator==(const Key& o) const {
+      return subscriber == o.subscriber && std::memcmp(method, o.method, sizeof(method)) == 0;
+    }
+  };
+  struct Entry {
+    Key key;
+    std::function<void(Args...)> fn;
+    bool live;
+  };
+  template <class C, class M>
+  static Key MakeKey(C* subscriber, M method) {
+    static_assert(sizeof(M) <= 16);
+    Key k{subscriber, {}};
+    std::memcpy(k.method, &method, sizeof(M));
+    return k;
+  }
+  int Find(const Key& key) const {
+    for (size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].live && entries_[i].key == key) return static_cast<int>(i);
+    return -1;
+  }
+  void RemoveKey(const Key& key) {
+    int i = Find(key);
+    if (i < 0) return;
+    entries_[static_cast<size_t>(i)].live = false;
+    Compact();
+  }
+  void Compact() {
+    if (raising_ > 0) return;
+    std::erase_if(entries_, [](const Entry& e) { return !e.live; });
+  }
+
+  std::vector<Entry> entries_;
+  int raising_ = 0;
+};
+
+}  // namespace zw

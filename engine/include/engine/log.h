@@ -1,0 +1,57 @@
+#pragma once
+// Logging: info, warning and error lines to standard error and the log file in
+// the data folder. Tests capture lines with LogCapture.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zw {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+namespace log {
+void Info(std::string_view text);
+void Warning(std::string_view text);
+void Error(std::string_view text);
+
+// Adds the log file <dir>/zabberwick.log; returns false (and logs) when it cannot be opened.
+bool OpenFile(const std::string& dir);
+void CloseFile();
+// Quiet mode drops info lines from standard error (the file still gets them).
+void SetConsoleQuiet(bool quiet);
+}  // namespace log
+
+// While alive, every logged line is also recorded here (innermost capture wins).
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  const std::vector<LogLine>& Lines() const { return lines_; }
+  bool Contains(std::string_view fragment) const;
+  int Count(std::string_view fragment) const;
+  void Clear() { lines_.clear(); }
+  void Record(LogLevel level, std::string_view text);
+
+ private:
+  std::vector<LogLine> lines_;
+  LogCapture* previous_ = nullptr;
+};
+
+}  // namespace zw
+
+// Programmer mistakes abort in every build; content and I/O failures log instead.
+#define ZW_ASSERT(cond, msg)                                                          \
+  do {                                                                                \
+    if (!(cond)) ::zw::detail::AssertFailed(#cond, msg, __FILE__, __LINE__);           \
+  } while (0)
+
+namespace zw::detail {
+[[noreturn]] void AssertFailed(const char* cond, const char* msg, const char* file, int line);
+}

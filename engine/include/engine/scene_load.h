@@ -1,0 +1,50 @@
+#pragma once
+// Scene files: assets/scenes/<name>.json (JSON with comments).
+//
+//   { "objects": [ {
+//       "name": "Ball", "tag": "Item", "layer": 0, "active": true,
+//       "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//       "components": [ { "type": "Spinner", "enabled": true, "speed": 45,
+//                         "target": "Level_1/HitTarget" } ],
+//       "children": [ ... ],
+//       "template": "ball"          // assets/templates/ball.json as the base;
+//     } ] }                        // keys here override it (components merge
+//                                  // by type, in order; children are appended)
+//
+// Object references are paths of names from the scene roots ("A/B"), "." for
+// the object itself, "./C" below it and "../D" beside it. Component references
+// add ":TypeName" when the field's type is not enough.
+// A bad file fails as a whole with one message "<file>: <object path>: <field>: <problem>".
+#include <memory>
+#include <string>
+
+namespace zw {
+
+struct SceneLoadResult {
+  bool ok = false;
+  std::string error;  // empty when ok
+  explicit operator bool() const { return ok; }
+};
+
+// An asynchronous scene load. progress runs from 0 to 1; 0.9 means ready to
+// replace the current scene, 1 means done.
+class SceneLoadOp {
+ public:
+  const std::string& sceneName() const { return name_; }
+  float progress() const { return progress_; }
+  bool done() const { return done_; }
+  bool failed() const { return done_ && !result_.ok; }
+  const SceneLoadResult& result() const { return result_; }
+
+ private:
+  friend class World;
+  std::string name_;
+  float progress_ = 0;
+  bool done_ = false;
+  int step_ = 0;
+  SceneLoadResult result_;
+  struct Staged;
+  std::shared_ptr<Staged> staged_;
+};
+
+}  // namespace zw

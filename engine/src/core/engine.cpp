@@ -1,0 +1,118 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/log.h"
+
+namespace zw {
+namespace {
+Engine* g_engine = nullptr;
+
+PlatformDef MakePlatformDef(const EngineConfig& c) {
+  PlatformDef d;
+  d.headless = c.headless;
+  d.androidTV = c.androidTV;
+  d.screenWidth = c.width;
+  d.screenHeight = c.height;
+  return d;
+}
+}  // namespace
+
+Engine* Engine::Current() { return g_engine; }
+
+Engine::Engine(const EngineConfig& config)
+    : config_(config), random_(config.seed), platform_(MakePlatformDef(config)), previous_(g_engine) {
+  g_engine = this;
+  Time::SetCurrent(&time_);
+  Random::SetCurrent(&random_);
+  Prefs::SetCurrent(&prefs_);
+  Analytics::SetCurrent(&analytics_);
+  Platform::SetCurrent(&platform_);
+  time_.Reset(config.fixedDt);
+
+  if (!config.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(config.dataDir, ec);
+    if (ec) log::Error("cannot create the data folder " + config.dataDir + ": " + ec.message());
+    log::OpenFile(config.dataDir);
+    prefs_.Open(config.dataDir + "/prefs.db");
+    analytics_.Open(config.dataDir + "/analytics.jsonl");
+  } else {
+    prefs_.OpenInMemory();
+  }
+
+  world_ = std::make_unique<World>();
+  World::SetCurrent(world_.get());
+  world_->SetAssetsDir(config.assetsDir);
+  world_->onSceneUnload = [this] {
+    for (auto& m : modules_) m->OnSceneUnload();
+  };
+
+  if (config.createModules) {
+    for (auto& f : ModuleRegistry::Instance().factories()) {
+      if (std::find(config.skipModules.begin(), config.skipModules.end(), f.name) != config.skipModules.end())
+        continue;
+      if (auto m = f.create(*this, config_)) modules_.push_back(std::move(m));
+    }
+  }
+}
+
+Engine::~Engine() {
+  // Scene objects go first (their OnDestroy may still use modules), then the modules.
+  world_->Clear();
+  modules_.clear();
+  World::SetCurrent(nullptr);
+  world_.reset();
+  analytics_.Close();
+  prefs_.Close();
+  if (!config_.dataDir.empty()) log::CloseFile();
+  g_engine = previous_;
+  if (previous_) {
+    Time::SetCurrent(&previous_->time_);
+    Random::SetCurrent(&previous_->random_);
+    Prefs::SetCurrent(&previous_->prefs_);
+    Analytics::SetCurrent(&previous_->analytics_);
+    Platform::SetCurrent(&previous_->platform_);
+    World::SetCurrent(previous_->world_.get());
+  } else {
+    Time::SetCurrent(nullptr);
+    Random::SetCurrent(nullptr);
+    Prefs::SetCurrent(nullptr);
+    Analytics::SetCurrent(nullptr);
+    Platform::SetCurrent(nullptr);
+  }
+}
+
+void Engine::AddModule(std::unique_ptr<EngineModule> module) { modules_.push_back(std::move(module)); }
+
+bool Engine::RunFrame() {
+  time_.BeginFrame();
+  for (auto& m : modules_) m->BeginFrame();
+  while (time_.TakeFixedStep()) {
+    world_->FixedUpdatePhase();
+    for (auto& m : modules_) m->FixedStep(time_.fixedDeltaTime());
+  }
+  world_->StartPhase();
+  world_->UpdatePhase();
+  world_->RoutinePhase(time_.deltaTime());
+  world_->LateUpdatePhase();
+  world_->SceneLoadPhase();
+  for (auto& m : modules_) m->PreRender();
+  for (auto& m : modules_) m->Render();
+  world_->DestroyPhase(time_.time());
+  for (auto& m : modules_) m->EndFrame();
+  time_.EndFrame();
+  return !platform_.quitRequested();
+}
+
+int Engine::Run(int maxFrames) {
+  int frames = 0;
+  while (maxFrames <= 0 || frames < maxFrames) {
+    ++frames;
+    if (!RunFrame()) break;
+  }
+  return frames;
+}
+
+}  // namespace zw

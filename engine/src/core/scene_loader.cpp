@@ -1,0 +1,415 @@
+// Reads scene files into staged (inactive, lifecycle-free) objects, resolves
+// references, and swaps them in as the current scene.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log.h"
+#include "engine/registry.h"
+#include "engine/world.h"
+
+namespace zw {
+
+struct SceneLoadOp::Staged {
+  Json doc;
+  std::vector<Handle<GameObject>> roots;
+};
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+// Parses JSON with comments; the error names the file and position.
+bool ParseJson(const std::string& path, const std::string& label, Json& out, std::string& error) {
+  std::string text;
+  if (!ReadFile(path, text)) {
+    error = label + ": cannot read the file " + path;
+    return false;
+  }
+  try {
+    out = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
+  } catch (const Json::parse_error& e) {
+    error = label + ": syntax error: " + e.what();
+    return false;
+  }
+  return true;
+}
+
+class SceneBuilder {
+ public:
+  SceneBuilder(World& world, std::string file, std::string assetsDir)
+      : world_(world), file_(std::move(file)), assets_(std::move(assetsDir)) {}
+
+  bool Build(const Json& doc, std::vector<Handle<GameObject>>& roots, std::string& error) {
+    bool ok = BuildAll(doc, roots);
+    if (ok) ok = ResolveAll(roots);
+    if (!ok) {
+      error = error_;
+      world_.DiscardStaged(roots);
+      roots.clear();
+    }
+    return ok;
+  }
+
+ private:
+  bool Fail(const std::string& where, const std::string& what) {
+    error_ = file_ + ": " + where + ": " + what;
+    return false;
+  }
+
+  bool BuildAll(const Json& doc, std::vector<Handle<GameObject>>& roots) {
+    if (!doc.is_object()) return Fail("(file)", "expected an object with \"objects\"");
+    for (auto& [key, value] : doc.items())
+      if (key != "objects" && key != "scene" && key != "comment")
+        return Fail("(file)", "unknown key '" + key + "'");
+    if (!doc.contains("objects") || !doc["objects"].is_array())
+      return Fail("(file)", "\"objects\" must be an array");
+    for (auto& node : doc["objects"]) {
+      GameObject* o = BuildObject(node, world_.StagingRoot(), "");
+      if (!o) return false;
+      roots.emplace_back(o);
+    }
+    return true;
+  }
+
+  bool LoadTemplate(const std::string& name, Json& out) {
+    std::string path = assets_ + "/templates/" + name + ".json";
+    std::string err;
+    if (!ParseJson(path, file_ + ": template '" + name + "'", out, err)) {
+      error_ = err;
+      return false;
+    }
+    return true;
+  }
+
+  // Applies a node's keys over a template object.
+  static Json Merge(Json base, const Json& over) {
+    for (auto& [key, value] : over.items()) {
+      if (key == "template") continue;
+      if (key == "components" && value.is_array() && base.contains("components")) {
+        Json& comps = base["components"];
+        std::vector<bool> used(comps.size(), false);
+        for (auto& oc : value) {
+          bool merged = false;
+          for (size_t i = 0; i < comps.size() && oc.contains("type"); ++i) {
+            if (!used[i] && comps[i].value("type", "") == oc.value("type", "")) {
+              for (auto& [fk, fv] : oc.items()) comps[i][fk] = fv;
+              used[i] = merged = true;
+              break;
+            }
+          }
+          if (!merged) comps.push_back(oc);
+        }
+      } else if (key == "children" && value.is_array() && base.contains("children")) {
+        for (auto& ch : value) base["children"].push_back(ch);
+      } else {
+        base[key] = value;
+      }
+    }
+    return base;
+  }
+
+  GameObject* BuildObject(const Json& nodeIn, GameObject* parent, const std::string& parentPath) {
+    if (!nodeIn.is_object()) {
+      Fail(parentPath.empty() ? "(objects)" : parentPath, "expected an object");
+      return nullptr;
+    }
+    Json node = nodeIn;
+    if (node.contains("template")) {
+      if (!node["template"].is_string()) {
+        Fail(parentPath.empty() ? "(objects)" : parentPath, "\"template\" must be a name");
+        return nullptr;
+      }
+      Json base;
+      if (!LoadTemplate(node["template"].get<std::string>(), base)) return nullptr;
+      if (!base.is_object()) {
+        Fail("template '" + node["template"].get<std::string>() + "'", "expected one object");
+        return nullptr;
+      }
+      node = Merge(base, node);
+    }
+    std::string name = node.value("name", "GameObject");
+    if (node.contains("name") && !node["name"].is_string()) {
+      Fail(parentPath.empty() ? "(objects)" : parentPath, "name must be a string");
+      return nullptr;
+    }
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+
+    ObjectDef def;
+    def.name = name;
+    def.parent = parent;
+    FieldContext ctx;
+    for (auto& [key, value] : node.items()) {
+      if (key == "name" || key == "components" || key == "children" || key == "comment") continue;
+      bool ok = true;
+      if (key == "tag") {
+        ok = FieldTraits<std::string>::Read(value, def.tag, ctx);
+      } else if (key == "layer") {
+        ok = FieldTraits<int>::Read(value, def.layer, ctx);
+      } else if (key == "active") {
+        ok = FieldTraits<bool>::Read(value, def.active, ctx);
+      } else if (key == "position") {
+        ok = FieldTraits<Vec3>::Read(value, def.localPosition, ctx);
+      } else if (key == "rotation") {
+        ok = FieldTraits<Quat>::Read(value, def.localRotation, ctx);
+      } else if (key == "scale") {
+        ok = FieldTraits<Vec3>::Read(value, def.localScale, ctx);
+      } else {
+        Fail(path, "unknown key '" + key + "'");
+        return nullptr;
+      }
+      if (!ok) {
+        Fail(path + ": " + key, ctx.error);
+        return nullptr;
+      }
+    }
+    GameObject* o = world_.CreateObject(def);
+
+    if (node.contains("components")) {
+      if (!node["components"].is_array()) {
+        Fail(path, "\"components\" must be an array");
+        return nullptr;
+      }
+      for (auto& cnode : node["components"]) {
+        if (!BuildComponent(*o, cnode, path)) return nullptr;
+      }
+    }
+    if (node.contains("children")) {
+      if (!node["children"].is_array()) {
+        Fail(path, "\"children\" must be an array");
+        return nullptr;
+      }
+      for (auto& ch : node["children"])
+        if (!BuildObject(ch, o, path)) return nullptr;
+    }
+    return o;
+  }
+
+  bool BuildComponent(GameObject& o, const Json& cnode, const std::string& path) {
+    if (!cnode.is_object() || !cnode.contains("type") || !cnode["type"].is_string())
+      return Fail(path, "a component needs a \"type\" name");
+    std::string type = cnode["type"].get<std::string>();
+    const TypeInfo* info = ComponentRegistry::Instance().Find(type);
+    if (!info) return Fail(path + ": " + type, "unknown component '" + type + "'");
+    Component* c = o.AddComponent(info->create());
+    FieldContext ctx;
+    ctx.self = &o;
+    for (auto& [key, value] : cnode.items()) {
+      if (key == "type" || key == "comment") continue;
+      std::string where = path + ": " + type + "." + key;
+      if (key == "enabled") {
+        bool e = true;
+        if (!FieldTraits<bool>::Read(value, e, ctx)) return Fail(where, ctx.error);
+        c->SetEnabled(e);
+        continue;
+      }
+      const FieldInfo* f = info->FindField(key);
+      if (!f) return Fail(where, "unknown field '" + key + "'");
+      size_t before = ctx.fixups.size();
+      if (!f->read(*c, value, ctx)) return Fail(where, ctx.error);
+      for (size_t i = before; i < ctx.fixups.size(); ++i) {
+        fixups_.push_back({where, std::move(ctx.fixups[i])});
+      }
+      ctx.fixups.resize(before);
+    }
+    return true;
+  }
+
+  bool ResolveAll(const std::vector<Handle<GameObject>>& roots) {
+    FieldContext ctx;
+    ctx.resolve = [&roots](const std::string& p, GameObject* self) -> GameObject* {
+      return Resolve(roots, p, self);
+    };
+    for (auto& [where, fix] : fixups_) {
+      if (!fix(ctx)) return Fail(where, ctx.error);
+    }
+    return true;
+  }
+
+  static GameObject* Resolve(const std::vector<Handle<GameObject>>& roots, const std::string& p, GameObject* self) {
+    if (p == ".") return self;
+    if (p.rfind("./", 0) == 0) return self ? self->Find(p.substr(2)) : nullptr;
+    if (p.rfind("../", 0) == 0) {
+      GameObject* cur = self;
+      std::string rest = p;
+      while (rest.rfind("../", 0) == 0 && cur) {
+        cur = cur->parent();
+        rest = rest.substr(3);
+      }
+      if (!cur) return nullptr;
+      return cur->Find(rest);
+    }
+    size_t slash = p.find('/');
+    std::string head = p.substr(0, slash);
+    std::string rest = slash == std::string::npos ? "" : p.substr(slash + 1);
+    for (auto& h : roots) {
+      GameObject* r = h.Get();
+      if (r && r->name() == head) {
+        if (GameObject* f = r->Find(rest)) return f;
+      }
+    }
+    // Objects kept from earlier scenes may be referenced too.
+    for (auto& r : World::Get().roots()) {
+      if (r->name() == head && r->dontDestroyOnLoad()) {
+        if (GameObject* f = r->Find(rest)) return f;
+      }
+    }
+    return nullptr;
+  }
+
+  World& world_;
+  std::string file_;
+  std::string assets_;
+  std::string error_;
+  std::vector<std::pair<std::string, std::function<bool(FieldContext&)>>> fixups_;
+};
+
+}  // namespace
+
+std::string World::ScenePath(const std::string& name) const { return assetsDir_ + "/scenes/" + name + ".json"; }
+
+void World::DiscardStaged(const std::vector<Handle<GameObject>>& stagedRoots) {
+  for (auto& h : stagedRoots)
+    if (GameObject* o = h.Get()) DestroyNow(o);
+  CompactLists();
+}
+
+void World::ReplaceSceneWith(const std::vector<Handle<GameObject>>& stagedRoots, const std::string& name) {
+  if (onSceneUnload) onSceneUnload();
+  std::vector<Handle<GameObject>> old;
+  for (auto& r : roots_)
+    if (!r->dontDestroyOnLoad_) old.emplace_back(r.get());
+  for (auto& h : old)
+    if (GameObject* o = h.Get()) MarkPendingDestroy(*o);
+  for (auto& h : old)
+    if (GameObject* o = h.Get()) DestroyNow(o);
+  currentScene_ = name;
+  // Activation order: root by root, each object's components before its children.
+  {
+    PhaseScope scope(*this);  // a synchronous load from an Awake waits for the next frame
+    for (auto& h : stagedRoots)
+      if (GameObject* o = h.Get()) o->SetParent(nullptr, false);
+  }
+  CompactLists();
+}
+
+SceneLoadResult World::LoadScene(const std::string& name) {
+  auto staged = std::make_shared<SceneLoadOp::Staged>();
+  std::string error;
+  std::string label = name + ".json";
+  if (!ParseJson(ScenePath(name), label, staged->doc, error)) {
+    log::Error(error);
+    return {false, error};
+  }
+  SceneBuilder builder(*this, label, assetsDir_);
+  if (!builder.Build(staged->doc, staged->roots, error)) {
+    log::Error(error);
+    return {false, error};
+  }
+  if (phaseDepth_ > 0) {
+    // Mid-frame: swap at this frame's scene-load phase, when nothing is iterating.
+    if (hasPendingReplace_) DiscardStaged(pendingReplaceRoots_);
+    pendingReplaceRoots_ = staged->roots;
+    pendingReplaceName_ = name;
+    hasPendingReplace_ = true;
+  } else {
+    ReplaceSceneWith(staged->roots, name);
+  }
+  return {true, ""};
+}
+
+SceneLoadResult World::AddScene(const std::string& name) {
+  Json doc;
+  std::string error;
+  std::string label = name + ".json";
+  if (!ParseJson(ScenePath(name), label, doc, error)) {
+    log::Error(error);
+    return {false, error};
+  }
+  std::vector<Handle<GameObject>> roots;
+  SceneBuilder builder(*this, label, assetsDir_);
+  if (!builder.Build(doc, roots, error)) {
+    log::Error(error);
+    return {false, error};
+  }
+  for (auto& h : roots)
+    if (GameObject* o = h.Get()) o->SetParent(nullptr, false);
+  return {true, ""};
+}
+
+std::shared_ptr<SceneLoadOp> World::LoadSceneAsync(const std::string& name) {
+  if (pendingLoad_ && !pendingLoad_->done_) {
+    if (pendingLoad_->staged_) DiscardStaged(pendingLoad_->staged_->roots);
+    pendingLoad_->done_ = true;
+    pendingLoad_->result_ = {false, "superseded by a later load"};
+  }
+  auto op = std::make_shared<SceneLoadOp>();
+  op->name_ = name;
+  pendingLoad_ = op;
+  return op;
+}
+
+void World::RunPendingReplace() {
+  if (!hasPendingReplace_) return;
+  hasPendingReplace_ = false;
+  auto roots = std::move(pendingReplaceRoots_);
+  pendingReplaceRoots_.clear();
+  ReplaceSceneWith(roots, pendingReplaceName_);
+}
+
+// One step per frame: read and parse, build the staged objects, swap them in.
+void World::SceneLoadPhase() {
+  RunPendingReplace();
+  if (!pendingLoad_) return;
+  std::shared_ptr<SceneLoadOp> op = pendingLoad_;
+  std::string label = op->name_ + ".json";
+  switch (op->step_) {
+    case 0: {
+      op->staged_ = std::make_shared<SceneLoadOp::Staged>();
+      std::string error;
+      if (!ParseJson(ScenePath(op->name_), label, op->staged_->doc, error)) {
+        log::Error(error);
+        op->result_ = {false, error};
+        op->done_ = true;
+        pendingLoad_.reset();
+        return;
+      }
+      op->progress_ = 0.3f;
+      op->step_ = 1;
+      return;
+    }
+    case 1: {
+      std::string error;
+      SceneBuilder builder(*this, label, assetsDir_);
+      if (!builder.Build(op->staged_->doc, op->staged_->roots, error)) {
+        log::Error(error);
+        op->result_ = {false, error};
+        op->done_ = true;
+        pendingLoad_.reset();
+        return;
+      }
+      op->progress_ = 0.9f;
+      op->step_ = 2;
+      return;
+    }
+    default: {
+      pendingLoad_.reset();
+      auto roots = op->staged_->roots;
+      op->staged_.reset();
+      op->progress_ = 1.0f;
+      op->done_ = true;
+      op->result_ = {true, ""};
+      ReplaceSceneWith(roots, op->name_);
+      return;
+    }
+  }
+}
+
+}  // namespace zw

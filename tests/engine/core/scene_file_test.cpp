@@ -1,0 +1,161 @@
+// Scene files: building, references, templates, and errors that name file,
+// object path and field without leaving half a scene behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/engine.h"
+#include "engine/registry.h"
+#include "support/test_env.h"
+
+namespace {
+
+enum class Mode { Off, On };
+
+class Probe : public zw::Component {
+ public:
+  int count = 0;
+  float speed = 1;
+  bool flag = false;
+  std::string text;
+  zw::Vec3 offset{0, 0, 0};
+  zw::Color tint;
+  Mode mode = Mode::Off;
+  zw::Handle<zw::GameObject> target;
+  zw::Handle<Probe> peer;
+  std::vector<zw::Handle<zw::GameObject>> list;
+  static int awakeCount;
+  void Awake() override { ++awakeCount; }
+  static void Reflect(zw::FieldBuilder<Probe>& f) {
+    f.Field("count", &Probe::count)
+        .Field("speed", &Probe::speed)
+        .Field("flag", &Probe::flag)
+        .Field("text", &Probe::text)
+        .Field("offset", &Probe::offset)
+        .Field("tint", &Probe::tint)
+        .Enum("mode", &Probe::mode, {{"Off", Mode::Off}, {"On", Mode::On}})
+        .Field("target", &Probe::target)
+        .Field("peer", &Probe::peer)
+        .Field("list", &Probe::list);
+  }
+};
+int Probe::awakeCount = 0;
+ZW_REGISTER_COMPONENT(Probe);
+
+class SceneFileTest : public ::testing::Test {
+ protected:
+  SceneFileTest() {
+    std::filesystem::create_directories(dir_.path() + "/scenes");
+    std::filesystem::create_directories(dir_.path() + "/templates");
+    cfg_.createModules = false;
+    cfg_.assetsDir = dir_.path();
+    engine_ = std::make_unique<zw::Engine>(cfg_);
+    Probe::awakeCount = 0;
+  }
+  void Write(const std::string& rel, const std::string& text) {
+    std::ofstream(dir_.path() + "/" + rel) << text;
+  }
+  zw_test::TempDir dir_;
+  zw::EngineConfig cfg_;
+  std::unique_ptr<zw::Engine> engine_;
+};
+
+TEST_F(SceneFileTest, BuildsObjectsFieldsReferencesAndTemplates) {
+  Write("templates/ball.json", R"({ "name": "Ball", "tag": "Item",
+      "components": [ { "type": "Probe", "count": 1, "speed": 2.5 } ],
+      "children": [ { "name": "Trail" } ] })");
+  Write("scenes/S.json", R"({
+    // comments are allowed
+    "objects": [
+      { "name": "Root", "position": [1, 2, 3], "children": [
+          { "name": "A", "components": [ { "type": "Probe", "text": "hi", "flag": true,
+              "offset": [1, 0, 0], "tint": "#FF8000", "mode": "On",
+              "target": "Root/B", "peer": "../B", "list": [".", "Root"] } ] },
+          { "name": "B", "active": false, "components": [ { "type": "Probe" } ] } ] },
+      { "template": "ball", "name": "Ball2", "components": [ { "type": "Probe", "count": 5 } ] }
+    ] })");
+  auto result = engine_->world().LoadScene("S");
+  ASSERT_TRUE(result.ok) << result.error;
+  auto* a = engine_->world().FindByPath("Root/A")->GetComponent<Probe>();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->text, "hi");
+  EXPECT_TRUE(a->flag);
+  EXPECT_EQ(a->mode, Mode::On);
+  EXPECT_FLOAT_EQ(a->tint.g, 128 / 255.0f);
+  ASSERT_TRUE(a->target.Get());
+  EXPECT_EQ(a->target->name(), "B");
+  EXPECT_EQ(a->peer.Get(), a->target->GetComponent<Probe>());
+  ASSERT_EQ(a->list.size(), 2u);
+  EXPECT_EQ(a->list[0]->name(), "A");
+  auto* ball = engine_->world().FindByName("Ball2");
+  ASSERT_NE(ball, nullptr);
+  EXPECT_EQ(ball->tag(), "Item");
+  EXPECT_EQ(ball->GetComponent<Probe>()->count, 5);
+  EXPECT_FLOAT_EQ(ball->GetComponent<Probe>()->speed, 2.5f);
+  EXPECT_EQ(ball->childCount(), 1);
+  EXPECT_EQ(Probe::awakeCount, 2) << "the inactive B has not woken";
+}
+
+struct BadCase {
+  const char* name;
+  const char* objects;
+  const char* expected;  // a fragment of the message
+};
+
+class SceneFileErrors : public SceneFileTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(SceneFileErrors, FailWithOneMessageAndNoHalfScene) {
+  Write("scenes/Good.json", R"({ "objects": [ { "name": "Keep", "components": [ { "type": "Probe" } ] } ] })");
+  ASSERT_TRUE(engine_->world().LoadScene("Good").ok);
+  Write("scenes/Bad.json", GetParam().objects);
+  int awakeBefore = Probe::awakeCount;
+  auto result = engine_->world().LoadScene("Bad");
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find(GetParam().expected), std::string::npos) << result.error;
+  EXPECT_NE(result.error.find("Bad.json"), std::string::npos) << result.error;
+  EXPECT_NE(engine_->world().FindByName("Keep"), nullptr) << "the current scene stays";
+  EXPECT_EQ(Probe::awakeCount, awakeBefore) << "nothing of the bad file woke up";
+  EXPECT_EQ(engine_->world().roots().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneFileErrors,
+    ::testing::Values(
+        BadCase{"UnknownComponent", R"({"objects":[{"name":"R","children":[{"name":"C","components":[{"type":"Nope"}]}]}]})",
+                "R/C: Nope: unknown component 'Nope'"},
+        BadCase{"UnknownField", R"({"objects":[{"name":"R","components":[{"type":"Probe","cuont":1}]}]})",
+                "R: Probe.cuont: unknown field"},
+        BadCase{"WrongType", R"({"objects":[{"name":"R","components":[{"type":"Probe","count":"many"}]}]})",
+                "R: Probe.count: expected an integer"},
+        BadCase{"BadEnum", R"({"objects":[{"name":"R","components":[{"type":"Probe","mode":"Maybe"}]}]})",
+                "R: Probe.mode: unknown value 'Maybe'"},
+        BadCase{"Dangling", R"({"objects":[{"name":"R","components":[{"type":"Probe","target":"R/Missing"}]}]})",
+                "R: Probe.target: dangling reference 'R/Missing'"},
+        BadCase{"Syntax", R"({"objects":[{"name":"R",]})", "syntax error"},
+        BadCase{"UnknownObjectKey", R"({"objects":[{"name":"R","positon":[0,0,0]}]})", "R: unknown key 'positon'"},
+        BadCase{"MissingTemplate", R"({"objects":[{"template":"ghost"}]})", "template 'ghost'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFileTest, AsyncLoadReportsProgressAndKeepsSurvivors) {
+  Write("scenes/One.json", R"({ "objects": [ { "name": "Keeper" }, { "name": "Old" } ] })");
+  Write("scenes/Two.json", R"({ "objects": [ { "name": "New" } ] })");
+  ASSERT_TRUE(engine_->world().LoadScene("One").ok);
+  engine_->world().DontDestroyOnLoad(engine_->world().FindByName("Keeper"));
+  auto op = engine_->world().LoadSceneAsync("Two");
+  std::vector<float> progress;
+  while (!op->done()) {
+    progress.push_back(op->progress());
+    engine_->RunFrame();
+    ASSERT_LT(progress.size(), 10u);
+  }
+  EXPECT_GE(progress.size(), 3u);
+  EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_NE(engine_->world().FindByName("Keeper"), nullptr);
+  EXPECT_NE(engine_->world().FindByName("New"), nullptr);
+  EXPECT_EQ(engine_->world().FindByName("Old"), nullptr);
+  EXPECT_EQ(engine_->world().currentSceneName(), "Two");
+}
+
+}  // namespace
