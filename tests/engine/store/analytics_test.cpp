@@ -8,13 +8,14 @@
 #include <sstream>
 
 #include "engine/log.h"
-#include "temp_dir.h"
+#include "files.h"
+#include "support/test_env.h"
 
 namespace zw {
 namespace {
 
 using test::ReadFile;
-using test::TempDir;
+using zw_test::TempDir;
 using test::WriteFile;
 
 std::vector<nlohmann::json> ReadLines(const std::string& path) {
@@ -32,7 +33,7 @@ int Warnings(const LogCapture& logs) {
 
 TEST(AnalyticsTest, AppendsOneTypedJsonLinePerEvent) {
   TempDir dir;
-  const std::string path = dir.File("data/analytics.jsonl");
+  const std::string path = dir.path() + "/data/analytics.jsonl";
   {
     Analytics analytics;
     ASSERT_TRUE(analytics.Open(path));
@@ -79,10 +80,10 @@ TEST(AnalyticsTest, AppendsOneTypedJsonLinePerEvent) {
 TEST(AnalyticsTest, InvalidUtf8IsWrittenNotThrown) {
   TempDir dir;
   Analytics analytics;
-  ASSERT_TRUE(analytics.Open(dir.File("analytics.jsonl")));
+  ASSERT_TRUE(analytics.Open(dir.path() + "/analytics.jsonl"));
   LogCapture logs;
   EXPECT_NO_THROW(analytics.CustomEvent("bad\xff", {{"text", std::string("\xc3\x28")}}));
-  const std::vector<nlohmann::json> lines = ReadLines(dir.File("analytics.jsonl"));
+  const std::vector<nlohmann::json> lines = ReadLines(dir.path() + "/analytics.jsonl");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(lines[0]["entries"]["text"].is_string());
   EXPECT_EQ(Warnings(logs), 0);
@@ -115,14 +116,14 @@ TEST(AnalyticsTest, CapturesRecordEvents) {
 
 TEST(AnalyticsTest, FailuresAreLoggedOnceAndEventsStillCaptured) {
   TempDir dir;
-  WriteFile(dir.File("blocker"), "a file where a folder should be");
+  WriteFile(dir.path() + "/blocker", "a file where a folder should be");
   struct Case {
     const char* name;
     std::string path;
     bool opens;
   };
   const Case cases[] = {
-      {"cannot open", dir.File("blocker/analytics.jsonl"), false},
+      {"cannot open", dir.path() + "/blocker/analytics.jsonl", false},
       {"write fails", "/dev/full", true},
   };
   for (const Case& c : cases) {

@@ -10,13 +10,14 @@
 #include <filesystem>
 
 #include "engine/log.h"
-#include "temp_dir.h"
+#include "files.h"
+#include "support/test_env.h"
 
 namespace zw {
 namespace {
 
 using test::ReadFile;
-using test::TempDir;
+using zw_test::TempDir;
 using test::WriteFile;
 
 // Runs SQL on the file through a separate connection, as another tool would.
@@ -54,7 +55,7 @@ bool AnyError(const LogCapture& logs, const std::string& fragment) {
 class PrefsTest : public ::testing::Test {
  protected:
   TempDir dir;
-  std::string path = dir.File("data/prefs.db");  // the data folder does not exist yet
+  std::string path = dir.path() + "/data/prefs.db";  // the data folder does not exist yet
 };
 
 // A child process saves and then dies without any cleanup; the parent must
@@ -62,7 +63,7 @@ class PrefsTest : public ::testing::Test {
 TEST_F(PrefsTest, SavedValuesSurviveTheProcessEnding) {
   for (const bool kill : {false, true}) {
     SCOPED_TRACE(kill ? "SIGKILL" : "_exit");
-    std::filesystem::remove_all(dir.File("data"));
+    std::filesystem::remove_all(dir.path() + "/data");
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -201,8 +202,8 @@ TEST_F(PrefsTest, CorruptFilesAreMovedAsideAndAFreshStoreStarts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(dir.File("data"));
-    std::filesystem::create_directories(dir.File("data"));
+    std::filesystem::remove_all(dir.path() + "/data");
+    std::filesystem::create_directories(dir.path() + "/data");
     c.make(path);
     const std::string original = ReadFile(path);
     WriteFile(path + ".corrupt-1", "an earlier one");  // the first free number is taken
@@ -229,7 +230,7 @@ TEST_F(PrefsTest, CorruptFilesAreMovedAsideAndAFreshStoreStarts) {
 }
 
 TEST_F(PrefsTest, RowsOfUnknownKindAreSkippedAndKept) {
-  std::filesystem::create_directories(dir.File("data"));
+  std::filesystem::create_directories(dir.path() + "/data");
   ExecSql(path,
           "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"
           "INSERT INTO prefs VALUES('good', 'int', 5), ('future', 'vector3', x'0102'),"
@@ -279,11 +280,11 @@ TEST_F(PrefsTest, FailedSaveKeepsChangesPending) {
 }
 
 TEST_F(PrefsTest, WithoutAFileTheStoreWorksInMemory) {
-  WriteFile(dir.File("blocker"), "a file where a folder should be");
+  WriteFile(dir.path() + "/blocker", "a file where a folder should be");
   LogCapture logs;
   Prefs prefs;
-  EXPECT_FALSE(prefs.Open(dir.File("blocker/prefs.db")));
-  EXPECT_TRUE(AnyError(logs, dir.File("blocker/prefs.db")));
+  EXPECT_FALSE(prefs.Open(dir.path() + "/blocker/prefs.db"));
+  EXPECT_TRUE(AnyError(logs, dir.path() + "/blocker/prefs.db"));
   prefs.SetInt("coins", 3);
   EXPECT_EQ(prefs.GetInt("coins"), 3);
   EXPECT_FALSE(prefs.Save());
