@@ -1,0 +1,55 @@
+#include "core/player_state.h"
+
+#include <cmath>
+
+#include "engine/time.h"
+
+zw::Handle<PlayerState> PlayerState::instance_;
+
+const std::vector<std::pair<std::string, PlayerState::PlayerStates>>& PlayerStatesNames() {
+  using S = PlayerState::PlayerStates;
+  static const std::vector<std::pair<std::string, S>> names = {
+      {"Undefined", S::Undefined}, {"LevelSelect", S::LevelSelect}, {"Playing", S::Playing},
+      {"GameOver", S::GameOver},   {"Loading", S::Loading},         {"Paused", S::Paused},
+      {"Start", S::Start},
+  };
+  return names;
+}
+
+void PlayerState::Awake() {
+  // A later instance replaces an earlier one.
+  instance_ = this;
+  analyticsLastSubmitTime_ = RealtimeNow();
+}
+
+void PlayerState::SetState(PlayerStates value) {
+  if (value == state_) return;
+  state_ = value;
+  if (value == PlayerStates::Playing) onGamePlaying.Raise();
+
+  // A handler of onGamePlaying may have written the state again: act on the
+  // value as it is now. Only a pause freezes time; any other state thaws a
+  // frozen or slowed clock but leaves a faster one alone.
+  const PlayerStates now = state_;
+  zw::Time& time = zw::Time::Get();
+  if (now == PlayerStates::Paused) {
+    time.SetTimeScale(0);
+  } else if (time.timeScale() < 1) {
+    time.SetTimeScale(1);
+  }
+  onStateChange.Raise(now);
+}
+
+float PlayerState::RealtimeNow() { return static_cast<float>(zw::Time::Get().realtimeSinceStartup()); }
+
+bool PlayerState::AnalyticsSubmitDue() const {
+  return std::fabs(RealtimeNow() - analyticsLastSubmitTime_) > kAnalyticsSubmitInterval;
+}
+
+void PlayerState::AnalyticsSubmitQueueNow() { analyticsLastSubmitTime_ = RealtimeNow(); }
+
+void PlayerState::AnalyticsSubmitQueueIfDue() {
+  if (AnalyticsSubmitDue()) analyticsLastSubmitTime_ = RealtimeNow();
+}
+
+ZW_REGISTER_COMPONENT(PlayerState);

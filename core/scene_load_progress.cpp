@@ -1,0 +1,40 @@
+#include "core/scene_load_progress.h"
+
+#include <algorithm>
+
+#include "engine/game_object.h"
+
+void SceneLoadProgress::Start() {
+  progressBar_ = gameObject().GetComponent<zw::ProgressBar>();
+  started_ = true;
+  RegisterCallBacks();
+}
+
+void SceneLoadProgress::OnEnable() {
+  if (started_) RegisterCallBacks();
+}
+
+void SceneLoadProgress::OnDisable() { UnRegisterCallBacks(); }
+
+void SceneLoadProgress::OnDestroy() { UnRegisterCallBacks(); }
+
+void SceneLoadProgress::RegisterCallBacks() {
+  PlayerScene* manager = PlayerScene::Instance();
+  if (!manager) return;  // tried again on the next enabling
+  if (PlayerScene* old = source_.Get(); old && old != manager)
+    old->onSceneLoadProgress.Remove(this, &SceneLoadProgress::OnSceneLoadProgress);
+  source_ = manager;
+  manager->onSceneLoadProgress.Add(this, &SceneLoadProgress::OnSceneLoadProgress);
+}
+
+void SceneLoadProgress::UnRegisterCallBacks() {
+  if (PlayerScene* manager = source_.Get())
+    manager->onSceneLoadProgress.Remove(this, &SceneLoadProgress::OnSceneLoadProgress);
+  source_.Reset();
+}
+
+void SceneLoadProgress::OnSceneLoadProgress(float progress) {
+  if (zw::ProgressBar* bar = progressBar_.Get()) bar->SetValue(std::min(1.0f, progress / kReadyProgress));
+}
+
+ZW_REGISTER_COMPONENT(SceneLoadProgress);
