@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "engine/input/script.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/time.h"
@@ -52,17 +51,14 @@ void Input::BeginFrame() {
   pressedThisFrame_ = false;
   releasedThisFrame_ = false;
 
-  if (script_) script_->Step();
-
   // Events injected while applying (by a listener) wait for the next frame.
   applying_.swap(queue_);
   for (const InputEvent& e : applying_) Apply(e);
   applying_.clear();
 
-  InputSdl::Poll(*this, !scriptRunning());
+  // Headless runs have no player: only injected input counts there.
+  InputSdl::Poll(*this, !def_.headless && playerInput_);
 }
-
-bool Input::scriptRunning() const { return script_ && script_->loaded() && !script_->finished(); }
 
 // ---- keys and buttons
 

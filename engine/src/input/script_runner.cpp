@@ -26,8 +26,7 @@ std::string PointText(Vec2 p) {
   return buf;
 }
 
-std::string CheckOnScreen(Vec2 p, const char* what) {
-  const Platform& pf = Platform::Get();
+std::string CheckOnScreen(const Platform& pf, Vec2 p, const char* what) {
   if (p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(pf.screenWidth()) && p.y <= static_cast<float>(pf.screenHeight()))
     return "";
   return std::string(what) + " " + PointText(p) + " is outside the " + std::to_string(pf.screenWidth()) + "x" +
@@ -43,12 +42,11 @@ std::string ResolveObject(const std::string& name, Vec2& out) {
   return "";
 }
 
-std::string WriteDump(const std::string& file) {
-  Engine* engine = Engine::Current();
+std::string WriteDump(Engine& engine, const std::string& file) {
   nlohmann::json dump = nlohmann::json::object();
-  dump["frame"] = engine->time().frameCount();
-  dump["time"] = engine->time().time();
-  dump["sceneFile"] = engine->world().currentSceneName();
+  dump["frame"] = engine.time().frameCount();
+  dump["time"] = engine.time().time();
+  dump["sceneFile"] = engine.world().currentSceneName();
   for (auto& [id, provider] : std::vector(script::Registry().dumpProviders)) provider(dump);
   std::error_code ec;
   std::filesystem::path path(file);
@@ -59,6 +57,14 @@ std::string WriteDump(const std::string& file) {
   out.close();
   if (!out) return "cannot write dump file '" + file + "'";
   return "";
+}
+
+// The unscaled length of the frame about to run (or running): exact in
+// fixed-frame mode, where the very first frame lasts 0; otherwise the last
+// frame's length as the best guess.
+float FrameTime(const Time& time) {
+  if (time.fixedFrameMode()) return time.frameCount() == 0 ? 0.0f : time.fixedFrameTime();
+  return time.unscaledDeltaTime();
 }
 
 // Moves a pressed pointer along a swipe; true once it has been lifted.
@@ -77,14 +83,10 @@ bool AdvanceSwipe(Command& c, Input& input, float dt) {
 
 // One frame of a command. Returns true when it is done and the next command
 // may start in this same frame; sets err when it fails.
-bool RunCommand(Command& c, std::string& err) {
-  Engine* engine = Engine::Current();
-  Input* input = Input::Get();
-  if (!engine) {
-    err = "no engine is running";
-    return false;
-  }
-  const float dt = engine->time().unscaledDeltaTime();
+bool RunCommand(Engine& engine, Command& c, std::string& err) {
+  Input* input = engine.GetModule<Input>();
+  const float dt = FrameTime(engine.time());
+  const Platform& screen = engine.platform();
   bool needsInput = c.kind == Kind::Swipe || c.kind == Kind::SwipeFrom || c.kind == Kind::TapPoint ||
                     c.kind == Kind::TapObject || c.kind == Kind::Key;
   if (needsInput && !input) {
@@ -112,8 +114,8 @@ bool RunCommand(Command& c, std::string& err) {
           c.to += start;  // the offset becomes the end point
           c.from = start;
         }
-        if (err = CheckOnScreen(c.from, "swipe start"); !err.empty()) return false;
-        if (err = CheckOnScreen(c.to, "swipe end"); !err.empty()) return false;
+        if (err = CheckOnScreen(screen, c.from, "swipe start"); !err.empty()) return false;
+        if (err = CheckOnScreen(screen, c.to, "swipe end"); !err.empty()) return false;
         input->InjectPointerDown(c.from, 0);
         c.step = 1;
         return false;
@@ -126,7 +128,7 @@ bool RunCommand(Command& c, std::string& err) {
         if (c.kind == Kind::TapObject) {
           if (err = ResolveObject(c.object, c.from); !err.empty()) return false;
         }
-        if (err = CheckOnScreen(c.from, "tap point"); !err.empty()) return false;
+        if (err = CheckOnScreen(screen, c.from, "tap point"); !err.empty()) return false;
         input->InjectPointerDown(c.from, 0);
       } else if (c.step == 1) {
         input->InjectPointerUp(c.from, 0);
@@ -152,7 +154,7 @@ bool RunCommand(Command& c, std::string& err) {
       return err.empty();
 
     case Kind::Dump:
-      err = WriteDump(c.file);
+      err = WriteDump(engine, c.file);
       return err.empty();
 
     case Kind::Game: {
@@ -176,7 +178,12 @@ bool RunCommand(Command& c, std::string& err) {
 ScriptRunner::ScriptRunner() = default;
 
 ScriptRunner::~ScriptRunner() {
-  if (Input* input = Input::Get(); input && input->script() == this) input->SetScript(nullptr);
+  if (loaded_ && !finished_) SetPlayerInput(engine_, true);
+}
+
+void ScriptRunner::SetPlayerInput(Engine* engine, bool enabled) {
+  if (engine && engine == Engine::Current())
+    if (Input* input = engine->GetModule<Input>()) input->SetPlayerInputEnabled(enabled);
 }
 
 ScriptLoadResult ScriptRunner::Load(const std::string& path) {
@@ -195,6 +202,7 @@ ScriptLoadResult ScriptRunner::Load(const std::string& path) {
 }
 
 ScriptLoadResult ScriptRunner::LoadText(std::string_view text) {
+  if (loaded_ && !finished_) SetPlayerInput(engine_, true);
   commands_.clear();
   pc_ = 0;
   loaded_ = false;
@@ -228,12 +236,14 @@ ScriptLoadResult ScriptRunner::LoadText(std::string_view text) {
   return {true, ""};
 }
 
-void ScriptRunner::Step() {
+void ScriptRunner::Step(Engine& engine) {
   if (!loaded_ || finished_) return;
+  engine_ = &engine;
+  SetPlayerInput(engine_, false);
   while (pc_ < commands_.size()) {
     Command& c = commands_[pc_];
     std::string err;
-    bool done = RunCommand(c, err);
+    bool done = RunCommand(engine, c, err);
     if (!err.empty()) {
       Fail(c.line, err);
       return;
@@ -242,12 +252,14 @@ void ScriptRunner::Step() {
     ++pc_;
   }
   finished_ = true;
+  SetPlayerInput(engine_, true);
 }
 
 void ScriptRunner::Fail(int line, const std::string& message) {
   error_ = "line " + std::to_string(line) + ": " + message;
   failed_ = true;
   finished_ = true;
+  SetPlayerInput(engine_, true);
   log::Error("Script: " + error_);
 }
 

@@ -7,8 +7,9 @@
 // button and pointer state and dispatches pointer presses to the listeners.
 // Injected input is queued and applied, in order, at the next BeginFrame
 // (before the real SDL events of that frame), so scripts and tests drive
-// exactly what a player would. While a script runs, real keyboard, mouse,
-// touch and controller input is ignored so that the run repeats exactly.
+// exactly what a player would. While a script runs, and in headless runs,
+// real keyboard, mouse, touch and controller input is ignored so that runs
+// repeat exactly; quitting, window and device events still count.
 //
 // Per-frame flags (GetKeyDown, pointerPressed, ...) hold for the frame in
 // which the change was applied.
@@ -25,10 +26,9 @@
 
 namespace zw {
 
-class ScriptRunner;
-
 struct InputDef {
-  // Headless runs do not open game controllers.
+  // Headless runs have no player: real keyboard, pointer and controller
+  // input is ignored (injected input still counts) and controllers stay closed.
   bool headless = true;
   SwipeSettings swipe;
 };
@@ -90,10 +90,10 @@ class Input : public EngineModule {
   void InjectButtonUp(ControllerButton b);
   int pendingInjected() const { return static_cast<int>(queue_.size()); }
 
-  // ---- scripted play: the runner's Step runs first in every BeginFrame,
-  // before the queued input is applied. nullptr detaches it.
-  void SetScript(ScriptRunner* runner) { script_ = runner; }
-  ScriptRunner* script() const { return script_; }
+  // ---- real player input (keyboard, pointer, controller buttons from SDL).
+  // A running script turns it off so that its run repeats exactly.
+  void SetPlayerInputEnabled(bool enabled) { playerInput_ = enabled; }
+  bool playerInputEnabled() const { return playerInput_; }
 
   // The input clock (seconds of unscaled frame time).
   double clock() const { return clock_; }
@@ -127,7 +127,6 @@ class Input : public EngineModule {
   PointerEvent MakePointerEvent(const Pointer& p) const;
   Pointer& PointerSlot(int id);
   void DispatchPress(Pointer& p);
-  bool scriptRunning() const;
 
   static constexpr int kMaxPointers = 11;  // mouse + ten fingers
 
@@ -145,7 +144,7 @@ class Input : public EngineModule {
   std::vector<InputEvent> queue_;
   std::vector<InputEvent> applying_;
   std::vector<std::string> joystickNames_;
-  ScriptRunner* script_ = nullptr;
+  bool playerInput_ = true;
   double clock_ = 0;
   // SDL side.
   struct Finger {

@@ -36,6 +36,7 @@
 
 namespace zw {
 
+class Engine;
 class GameObject;
 
 struct ScriptLoadResult {
@@ -69,9 +70,10 @@ class ScriptRunner {
   // The same for script text (tests).
   ScriptLoadResult LoadText(std::string_view text);
 
-  // Advances the script by one frame. The input module calls it at the start
-  // of its BeginFrame (Input::SetScript), before injected input is applied.
-  void Step();
+  // Advances the script by one frame: call it once before each
+  // Engine::RunFrame (the input it injects is applied in that frame's
+  // BeginFrame). While the script runs, real player input is switched off.
+  void Step(Engine& engine);
 
   bool loaded() const { return loaded_; }
   // The last command is done, or the run failed.
@@ -111,6 +113,7 @@ class ScriptRunner {
 
  private:
   void Fail(int line, const std::string& message);
+  void SetPlayerInput(Engine* engine, bool enabled);
 
   std::vector<Command> commands_;
   size_t pc_ = 0;
@@ -118,6 +121,7 @@ class ScriptRunner {
   bool finished_ = false;
   bool failed_ = false;
   std::string error_;
+  Engine* engine_ = nullptr;  // the engine last stepped
 };
 
 }  // namespace zw
