@@ -16,6 +16,13 @@ void PlayerLevel::Awake() {
   SetMaxLevel();
 }
 
+void PlayerLevel::Start() {
+  // A scene file's roots wake up one after another, so level roots placed
+  // after this object were not there yet in Awake. By the first Start the
+  // whole scene is in place; count again before any level can be chosen.
+  SetMaxLevel();
+}
+
 PlayerState* PlayerLevel::playerState() {
   if (!playerStateCached_.Get()) playerStateCached_ = PlayerState::Instance();
   return playerStateCached_.Get();

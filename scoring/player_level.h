@@ -38,6 +38,7 @@ class PlayerLevel : public zw::Component {
   bool Loading() const { return loadingProgress_ < 1.0f; }
 
   void Awake() override;
+  void Start() override;
 
   PlayerState* playerState();
 

@@ -19,7 +19,9 @@ int PlayerScore::GetHighScoreForLevel(int scene, int level) {
   HighscoresAzure* online = HighscoresAzure::Instance();
   const int onlineScore = online ? online->GetHighscoreBySceneAndLevel(scene, level) : -1;
 
-  if (onlineScore > local) {
+  // The table answers -1 when it holds no row: only a real row is adopted,
+  // so a damaged local value below -1 is never "improved" to -1.
+  if (onlineScore >= 0 && onlineScore > local) {
     // Adopt the backend's better score locally.
     SaveHighScore(scene, level, onlineScore);
     if (local < 0 && onlineScore >= 0) onLockedChange.Raise();  // the level has just opened
