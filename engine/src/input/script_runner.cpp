@@ -193,7 +193,6 @@ ScriptLoadResult ScriptRunner::Load(const std::string& path) {
     loaded_ = false;
     failed_ = finished_ = true;
     error_ = "cannot open script '" + path + "'";
-    log::Error("Script: " + error_);
     return {false, error_};
   }
   std::stringstream text;
@@ -225,7 +224,7 @@ ScriptLoadResult ScriptRunner::LoadText(std::string_view text) {
     c.line = lineNo;
     if (err.empty()) err = script::ParseCommand(words, c);
     if (!err.empty()) {
-      Fail(lineNo, err);
+      Fail(lineNo, err, false);
       return {false, error_};
     }
     parsed.push_back(std::move(c));
@@ -255,12 +254,12 @@ void ScriptRunner::Step(Engine& engine) {
   SetPlayerInput(engine_, true);
 }
 
-void ScriptRunner::Fail(int line, const std::string& message) {
+void ScriptRunner::Fail(int line, const std::string& message, bool logIt) {
   error_ = "line " + std::to_string(line) + ": " + message;
   failed_ = true;
   finished_ = true;
   SetPlayerInput(engine_, true);
-  log::Error("Script: " + error_);
+  if (logIt) log::Error("Script: " + error_);
 }
 
 int ScriptRunner::currentLine() const { return pc_ < commands_.size() && loaded_ ? commands_[pc_].line : 0; }

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/input/script.h"
+#include "engine/render/camera.h"
 #include "support/test_env.h"
 
 namespace {
@@ -244,6 +245,28 @@ TEST_F(ScriptRunTest, TapOnANamedObjectUsesTheResolver) {
 
   Run("tap Hidden/PlayButton\n");
   EXPECT_EQ(runner_.error(), "line 1: no active object 'Hidden/PlayButton'");
+}
+
+TEST_F(ScriptRunTest, SwipeFromStartsWhereTheMainCameraSeesTheObject) {
+  zw::ObjectDef cam;
+  cam.name = "Camera";
+  cam.tag = "MainCamera";
+  engine_.world().CreateObject(cam)->AddComponent<zw::Camera>();  // at the origin, looking along +z
+  zw::GameObject* level = Make("Level_1");
+  zw::GameObject* ball = Make("Ball", level);
+  ball->transform().SetPosition({0, 1, 10});  // above the view's centre
+  Run("swipe-from Level_1/Ball 0 -200 0.2\n");
+  ASSERT_FALSE(runner_.failed()) << runner_.error();
+  ASSERT_EQ(swipes_.size(), 1u);
+  zw::Vec2 expected = zw::Vec2(zw::Camera::main()->WorldToScreenPoint(ball->transform().position()));
+  EXPECT_NEAR(swipes_[0].startPixel.x, 640, 0.01);
+  EXPECT_LT(swipes_[0].startPixel.y, 360) << "above the centre is nearer the top of the screen";
+  EXPECT_NEAR(swipes_[0].startPixel.y, expected.y, 0.01);
+  EXPECT_NEAR(swipes_[0].direction.y, 200, 0.01) << "DY -200 swipes upwards";
+
+  ball->transform().SetPosition({0, 0, -5});  // behind the camera
+  Run("swipe-from Ball 0 -300 0.2\n");
+  EXPECT_EQ(runner_.error(), "line 1: object 'Ball' has no screen position (no main camera, or it is behind the camera)");
 }
 
 TEST_F(ScriptRunTest, DumpWritesEngineFieldsAndProviders) {

@@ -112,7 +112,8 @@ class ScriptRunner {
   struct Command;  // engine/src/input/script_command.h
 
  private:
-  void Fail(int line, const std::string& message);
+  // Stops the run; run-time failures are also logged (Load's are returned).
+  void Fail(int line, const std::string& message, bool logIt = true);
   void SetPlayerInput(Engine* engine, bool enabled);
 
   std::vector<Command> commands_;
