@@ -1,0 +1,127 @@
+#include "gameplay/switch_to_level.h"
+
+#include <string>
+
+#include "common/extensions.h"
+#include "core/player_state.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "gameplay/third_person_camera.h"
+#include "gameplay/toss.h"
+#include "scoring/player_level.h"
+
+namespace {
+
+void SetActiveIfFound(zw::GameObject* root, const std::string& name, bool active) {
+  if (zw::GameObject* o = Extensions::Search(root, name)) o->SetActive(active);
+}
+
+void ReanchorFloatingText(zw::GameObject& anchor) {
+  // Filled in with the follow-target anchors of the interface.
+  (void)anchor;
+}
+
+}  // namespace
+
+void SwitchToLevel::Start() {
+  started_ = true;
+  zw::World& world = zw::World::Get();
+  if (zw::GameObject* main = world.FindWithTag("MainCamera")) thirdPersonCamera_ = main->GetComponent<ThirdPersonCamera>();
+  uiCamera_ = world.FindWithTag("UI_Camera");
+  RegisterCallBacks();
+}
+
+void SwitchToLevel::OnEnable() {
+  if (started_) RegisterCallBacks();
+}
+
+void SwitchToLevel::OnDisable() { UnRegisterCallBacks(); }
+void SwitchToLevel::OnDestroy() { UnRegisterCallBacks(); }
+
+void SwitchToLevel::RegisterCallBacks() {
+  if (registered_) return;
+  PlayerLevel* level = PlayerLevel::Instance();
+  PlayerState* state = PlayerState::Instance();
+  if (!level || !state) return;
+  level->onLevelChange.Add(this, &SwitchToLevel::OnLevelChange);
+  state->onGameReset.Add(this, &SwitchToLevel::OnGameReset);
+  state->onGamePlaying.Add(this, &SwitchToLevel::OnGamePlaying);
+  subscribedLevel_ = level;
+  subscribedState_ = state;
+  registered_ = true;
+}
+
+void SwitchToLevel::UnRegisterCallBacks() {
+  if (!registered_) return;
+  registered_ = false;
+  if (PlayerLevel* level = subscribedLevel_.Get()) level->onLevelChange.Remove(this, &SwitchToLevel::OnLevelChange);
+  if (PlayerState* state = subscribedState_.Get()) {
+    state->onGameReset.Remove(this, &SwitchToLevel::OnGameReset);
+    state->onGamePlaying.Remove(this, &SwitchToLevel::OnGamePlaying);
+  }
+  subscribedLevel_.Reset();
+  subscribedState_.Reset();
+}
+
+void SwitchToLevel::OnLevelChange(int newLevel, int oldLevel) { UpdateTargets(); }
+
+void SwitchToLevel::OnGamePlaying() { updateHUDs_ = true; }
+
+void SwitchToLevel::Update() {
+  if (!updateHUDs_) return;
+  updateHUDs_ = false;
+  UpdateHUDs();
+}
+
+void SwitchToLevel::OnGameReset() {
+  zw::GameObject* hitTarget = zw::World::Get().FindWithTag("HitTarget");
+  if (!hitTarget || !hitTarget->parent()) return;
+  if (Toss* toss = hitTarget->parent()->GetComponent<Toss>()) toss->Reset();
+}
+
+void SwitchToLevel::UpdateTargets() {
+  PlayerLevel* level = PlayerLevel::Instance();
+  if (!level) return;
+  zw::World& world = zw::World::Get();
+  const int current = level->GetLevel();
+
+  zw::GameObject* oldToss = nullptr;
+  zw::GameObject* oldRoot = nullptr;
+  if (zw::GameObject* oldHitTarget = world.FindWithTag("HitTarget")) {
+    oldToss = oldHitTarget->parent();
+    oldRoot = oldToss ? oldToss->parent() : nullptr;
+  }
+
+  zw::GameObject* nextLevel = world.FindWithTag("Level_" + std::to_string(current));
+  if (!nextLevel) {
+    zw::log::Warning("Warning: nextLevel == null");
+    return;
+  }
+
+  if (oldToss) oldToss->SetActive(false);
+  if (oldRoot)
+    for (int i = 1; i <= kMaxTargets; ++i) SetActiveIfFound(oldRoot, "TossTarget" + std::to_string(i), false);
+
+  SetActiveIfFound(nextLevel, "Toss", true);
+  for (int i = 1; i <= kMaxTargets; ++i) SetActiveIfFound(nextLevel, "TossTarget" + std::to_string(i), true);
+
+  if (!thirdPersonCamera_.Get()) {
+    if (zw::GameObject* main = world.FindWithTag("MainCamera")) thirdPersonCamera_ = main->GetComponent<ThirdPersonCamera>();
+  }
+  if (ThirdPersonCamera* camera = thirdPersonCamera_.Get())
+    camera->SetCameraPositionAndLookAt(Extensions::Search(nextLevel, "HitTarget"));
+}
+
+void SwitchToLevel::UpdateHUDs() {
+  PlayerState* state = PlayerState::Instance();
+  if (!state || state->State() != PlayerState::PlayerStates::Playing) return;
+  if (!uiCamera_.Get()) uiCamera_ = zw::World::Get().FindWithTag("UI_Camera");
+  zw::GameObject* ui = uiCamera_.Get();
+  if (!ui) return;
+  for (int i = 1; i <= kMaxTargets; ++i)
+    if (zw::GameObject* anchor = Extensions::Search(ui, "PointsTextTarget" + std::to_string(i)))
+      ReanchorFloatingText(*anchor);
+}
+
+ZW_REGISTER_COMPONENT(SwitchToLevel);

@@ -1,0 +1,54 @@
+#pragma once
+// The level switcher, one per scene. All levels stay loaded side by side;
+// on a level change it deactivates the old level's toss controller ("Toss")
+// and scoring volumes ("TossTarget1".."TossTarget10"), activates the new
+// level's, and sends the game camera behind the new hit target. It restarts
+// the current toss controller on a game reset, and on the frame after play
+// begins re-anchors the floating score texts ("PointsTextTarget1".."10" below
+// the interface camera) to the volumes of the level now active.
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/registry.h"
+
+namespace zw {
+class GameObject;
+}
+
+class PlayerLevel;
+class PlayerState;
+class ThirdPersonCamera;
+
+class SwitchToLevel : public zw::Component {
+ public:
+  static constexpr int kMaxTargets = 10;
+
+  void RegisterCallBacks();
+  void UnRegisterCallBacks();
+  bool registered() const { return registered_; }
+
+  void OnLevelChange(int newLevel, int oldLevel);
+  void OnGamePlaying();
+  void OnGameReset();
+
+  void UpdateTargets();
+  void UpdateHUDs();
+
+  bool hudUpdatePending() const { return updateHUDs_; }
+
+  void Start() override;
+  void OnEnable() override;
+  void Update() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  zw::Handle<ThirdPersonCamera> thirdPersonCamera_;
+  zw::Handle<zw::GameObject> uiCamera_;
+  // The sources subscribed to, so that each is left even after a newer
+  // manager took over its Instance.
+  zw::Handle<PlayerLevel> subscribedLevel_;
+  zw::Handle<PlayerState> subscribedState_;
+  bool registered_ = false;
+  bool updateHUDs_ = false;
+  bool started_ = false;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// The game camera, on the main camera's object: computes a viewpoint behind
+// and above a hit target and glides there after each frame's updates (in the
+// main scene it jumps), always facing a point just above the hit target.
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/registry.h"
+
+namespace zw {
+class GameObject;
+}
+
+class PlayerScene;
+
+class ThirdPersonCamera : public zw::Component {
+ public:
+  float distanceBehind = 1.6f;
+  float distanceUp = 1.4f;
+  float lookAtBehind = 0.3f;
+  float lookAtAbove = 0.9f;
+  float smooth = 3.0f;  // glide rate per second
+
+  static constexpr float kSnapDistance = 0.001f;
+
+  // Computes the viewpoint for a hit target; the camera moves from the next
+  // LateUpdate on. A missing hit target changes nothing.
+  void SetCameraPositionAndLookAt(zw::GameObject* hitTarget);
+
+  zw::Vec3 cameraPosition() const { return cameraPosition_; }
+  zw::Vec3 lookAt() const { return lookAt_; }
+  bool hasViewpoint() const { return hasViewpoint_; }
+
+  void Start() override;
+  void LateUpdate() override;
+
+  static void Reflect(zw::FieldBuilder<ThirdPersonCamera>& f) {
+    f.Field("distanceBehind", &ThirdPersonCamera::distanceBehind)
+        .Field("distanceUp", &ThirdPersonCamera::distanceUp)
+        .Field("lookAtBehind", &ThirdPersonCamera::lookAtBehind)
+        .Field("lookAtAbove", &ThirdPersonCamera::lookAtAbove)
+        .Field("smooth", &ThirdPersonCamera::smooth);
+  }
+
+ private:
+  zw::Vec3 cameraPosition_{0, 0, 0};
+  zw::Vec3 lookAt_{0, 0, 0};
+  // No viewpoint yet: the camera stays where the scene put it.
+  bool hasViewpoint_ = false;
+  zw::Handle<PlayerScene> playerScene_;
+};

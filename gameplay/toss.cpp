@@ -1,0 +1,308 @@
+#include "gameplay/toss.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/player_scene.h"
+#include "core/player_state.h"
+#include "engine/game_object.h"
+#include "engine/input/input.h"
+#include "engine/input/swipe.h"
+#include "engine/log.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/random.h"
+#include "engine/render/camera.h"
+#include "engine/time.h"
+#include "engine/world.h"
+#include "gameplay/toss_item_index_listener.h"
+#include "scoring/player_score.h"
+
+namespace {
+
+const std::string kHitTargetTag = "HitTarget";
+
+zw::Rigidbody* BodyOf(zw::GameObject* item) {
+  if (!item) return nullptr;
+  if (auto* rb = item->GetComponent<zw::Rigidbody>()) return rb;
+  return item->GetComponentInChildren<zw::Rigidbody>(true);
+}
+
+bool IsSelfOrBelow(const zw::GameObject* o, const zw::GameObject* root) {
+  for (; o; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
+// The first descendant (not the object itself) with a tag, depth first.
+zw::GameObject* FindTaggedBelow(const zw::GameObject& o, const std::string& tag) {
+  for (const auto& c : o.children()) {
+    if (c->CompareTag(tag)) return c.get();
+    if (zw::GameObject* found = FindTaggedBelow(*c, tag)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void Toss::Reflect(zw::FieldBuilder<Toss>& f) {
+  f.Field("helpGestureMultiple", &Toss::helpGestureMultiple)
+      .Field("tossObjects", &Toss::tossObjects)
+      .Field("tossCount", &Toss::tossCount)
+      .Field("autoTossDelay", &Toss::autoTossDelay)
+      .Field("autoTossRandom", &Toss::autoTossRandom)
+      .Field("useTossItemTransform", &Toss::useTossItemTransform)
+      .Field("rollOnGround", &Toss::rollOnGround)
+      .Field("useSpeedForForce", &Toss::useSpeedForForce)
+      .Field("forceModifierDistance", &Toss::forceModifierDistance)
+      .Field("forceModifierSpeed", &Toss::forceModifierSpeed)
+      .Field("forceMin", &Toss::forceMin)
+      .Field("forceMax", &Toss::forceMax)
+      .Field("lifeTime", &Toss::lifeTime)
+      .Field("gameOverTimeout", &Toss::gameOverTimeout)
+      .Field("tossObjectHitTarget", &Toss::tossObjectHitTarget);
+}
+
+// ---- managers ------------------------------------------------------------------
+
+PlayerState* Toss::playerState() {
+  if (!playerState_.Get()) playerState_ = PlayerState::Instance();
+  return playerState_.Get();
+}
+
+PlayerScore* Toss::playerScore() {
+  if (!playerScore_.Get()) playerScore_ = PlayerScore::Instance();
+  return playerScore_.Get();
+}
+
+bool Toss::IsPlaying() {
+  PlayerState* state = playerState();
+  return state && state->State() == PlayerState::PlayerStates::Playing;
+}
+
+// ---- lifecycle -------------------------------------------------------------------
+
+void Toss::OnEnable() {
+  Subscribe();
+
+  hitTarget_ = FindHitTarget();
+  if (zw::GameObject* target = hitTarget_.Get()) {
+    originalPosition_ = target->transform().position();
+    originalRotation_ = target->transform().rotation();
+    originalLocalScale_ = target->transform().localScale();
+  } else {
+    zw::log::Warning("Toss::OnEnable, no object tagged HitTarget for '" + gameObject().Path() + "'");
+  }
+
+  // Only spawned copies take part in play.
+  for (auto& t : tossObjects)
+    if (zw::GameObject* tmpl = t.Get()) tmpl->SetActive(false);
+
+  if (started_) Reset();
+}
+
+void Toss::Start() {
+  started_ = true;
+  playerState();
+  playerScore();
+  autoTossCountDown_ = autoTossDelay;
+  if (PlayerScene* scene = PlayerScene::Instance(); scene && scene->GetTestMode()) {
+    if (scene->GetTestModeMaxTossItems() < tossCount) tossCount = scene->GetTestModeMaxTossItems();
+  }
+  Reset();
+}
+
+void Toss::OnDisable() {
+  Unsubscribe();
+  DestroyRestingItem();
+}
+
+void Toss::Subscribe() {
+  if (subscribed_) return;
+  zw::Input* input = zw::Input::Get();
+  if (!input) return;
+  zw::SwipeRecognizer& swipes = input->swipes();
+  swipes.onSwipeStart.Add(this, &Toss::OnSwipeStart);
+  swipes.onSwiping.Add(this, &Toss::OnSwiping);
+  swipes.onSwipeEnd.Add(this, &Toss::OnSwipeEnd);
+  swipes.onSwipe.Add(this, &Toss::OnSwipe);
+  subscribed_ = true;
+}
+
+void Toss::Unsubscribe() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  zw::Input* input = zw::Input::Get();
+  if (!input) return;
+  zw::SwipeRecognizer& swipes = input->swipes();
+  swipes.onSwipeStart.Remove(this, &Toss::OnSwipeStart);
+  swipes.onSwiping.Remove(this, &Toss::OnSwiping);
+  swipes.onSwipeEnd.Remove(this, &Toss::OnSwipeEnd);
+  swipes.onSwipe.Remove(this, &Toss::OnSwipe);
+}
+
+zw::GameObject* Toss::FindHitTarget() const {
+  if (zw::GameObject* set = tossObjectHitTarget.Get()) return set;
+  if (zw::GameObject* own = FindTaggedBelow(gameObject(), kHitTargetTag)) return own;
+  zw::World* world = zw::World::Current();
+  return world ? world->FindWithTag(kHitTargetTag) : nullptr;
+}
+
+// ---- a game of throwing ---------------------------------------------------------------
+
+void Toss::Reset() {
+  DestroyRestingItem();
+  countDown_ = kFirstSpawnDelay;
+  tossedCount_ = 0;
+  gameOverCounter_ = 0;
+  if (PlayerScore* score = playerScore()) {
+    score->SetTossItems(tossCount);
+    score->SetTossedItems(0);
+  }
+}
+
+void Toss::DestroyRestingItem() {
+  if (zw::GameObject* item = tossObjectInstance_.Get()) zw::World::Get().Destroy(item);
+  tossObjectInstance_.Reset();
+}
+
+void Toss::Update() {
+  const float dt = zw::Time::Get().deltaTime();
+
+  if (countDown_ > 0) {
+    countDown_ -= dt;
+    if (countDown_ <= 0 && tossedCount_ < tossCount) Spawn();
+  } else if (autoTossCountDown_ > 0) {
+    autoTossCountDown_ -= dt;
+    if (autoTossCountDown_ <= 0) {
+      autoTossCountDown_ = autoTossRandom ? zw::Random::Get().Range(autoTossDelay * 0.5f, autoTossDelay) : autoTossDelay;
+      AutoToss();
+    }
+  }
+
+  if (zw::GameObject* item = tossObjectInstance_.Get(); item && tossObjectCurrentScale_ < 1) {
+    tossObjectCurrentScale_ = std::min(tossObjectCurrentScale_ + dt * kGrowthRate, 1.0f);
+    item->transform().SetLocalScale(tossObjectOriginalScale_ * tossObjectCurrentScale_);
+  }
+
+  if (gameOverCounter_ > 0) {
+    gameOverCounter_ -= dt;
+    if (gameOverCounter_ <= 0 && tossedCount_ >= tossCount) {
+      if (PlayerScore* score = playerScore()) score->GameOver();
+    }
+  }
+}
+
+void Toss::Spawn() {
+  const int count = static_cast<int>(tossObjects.size());
+  const int index = zw::Random::Get().Range(0, count);
+  zw::GameObject* tmpl = count > 0 ? tossObjects[static_cast<size_t>(index)].Get() : nullptr;
+  if (!tmpl) {
+    if (!warnedNoTemplates_) {
+      zw::log::Warning("Toss::Spawn, no toss item template to spawn on '" + gameObject().Path() + "'");
+      warnedNoTemplates_ = true;
+    }
+    return;
+  }
+  DestroyRestingItem();
+
+  const zw::Vec3 position = useTossItemTransform ? tmpl->transform().position() : originalPosition_;
+  const zw::Quat rotation = useTossItemTransform ? tmpl->transform().rotation() : originalRotation_;
+  zw::GameObject* item = zw::World::Get().Instantiate(*tmpl, position, rotation);
+  if (!item) return;
+  // Held in place until thrown; set before activation so the body starts kinematic.
+  if (zw::Rigidbody* rb = BodyOf(item)) rb->isKinematic = true;
+  tossObjectOriginalScale_ = item->transform().localScale();
+  tossObjectCurrentScale_ = 0;
+  item->transform().SetLocalScale(zw::Vec3(0));
+  item->SetActive(true);
+  tossObjectInstance_ = item;
+
+  if (auto* listener = dynamic_cast<TossItemIndexListener*>(helpGestureMultiple.Get())) listener->SetIndex(index);
+}
+
+// ---- throwing ----------------------------------------------------------------------------
+
+float Toss::ForceFor(const zw::Swipe& swipe) const {
+  const float raw = useSpeedForForce ? swipe.speed * forceModifierSpeed
+                                     : glm::length(swipe.direction) * forceModifierDistance;
+  // Not std::clamp: a scene may set forceMin above forceMax, which must not be undefined.
+  return std::min(std::max(raw, forceMin), forceMax);
+}
+
+zw::Vec3 Toss::ThrowVectorFor(const zw::Swipe& swipe) const {
+  const float force = ForceFor(swipe);
+  const float length = glm::length(swipe.direction);
+  const zw::Vec2 dir = length > 1e-6f ? swipe.direction / length : zw::Vec2(0, 0);
+  return zw::Vec3(dir.x * xSwipeFactor_, rollOnGround ? 0.0f : dir.y, kForwardPart) * force;
+}
+
+bool Toss::RayFromCamera(const zw::Swipe& swipe, zw::RaycastHit& hit) const {
+  zw::Camera* camera = zw::Camera::main();
+  if (!camera) return false;
+  // Camera screen points have the origin top left: the record's startPixel.
+  return zw::Physics::RaycastFromCamera(*camera, swipe.startPixel, hit);
+}
+
+bool Toss::IsOnHitTarget(const zw::RaycastHit& hit) const {
+  const zw::GameObject* target = hitTarget_.Get();
+  if (!target) return false;
+  const zw::GameObject* o = hit.gameObject();
+  if (!o) return false;
+  if (IsSelfOrBelow(o, target)) return true;
+  // Rays ignore trigger volumes, so the hit target cannot wrap its item in
+  // one: the item resting on it counts as part of it.
+  const zw::GameObject* item = tossObjectInstance_.Get();
+  return item && IsSelfOrBelow(o, item);
+}
+
+void Toss::OnSwipeStart(const zw::Swipe& swipe) {
+  if (!IsPlaying()) return;
+  zw::RaycastHit hit;
+  if (!RayFromCamera(swipe, hit) || countDown_ > 0) return;
+  if (IsOnHitTarget(hit)) {
+    if (zw::GameObject* target = hitTarget_.Get())
+      target->transform().SetLocalScale(target->transform().localScale() * kHitTargetPressScale);
+  }
+}
+
+void Toss::OnSwipeEnd(const zw::Swipe& swipe) {
+  if (!IsPlaying()) return;
+  if (zw::GameObject* target = hitTarget_.Get()) target->transform().SetLocalScale(originalLocalScale_);
+}
+
+void Toss::OnSwipe(const zw::Swipe& swipe) {
+  if (!IsPlaying()) return;
+  zw::RaycastHit hit;
+  if (!RayFromCamera(swipe, hit) || countDown_ > 0 || tossedCount_ >= tossCount || !IsOnHitTarget(hit)) return;
+  // Nothing resting (no template could be spawned): nothing to throw or count.
+  if (!tossObjectInstance_.Get()) return;
+
+  Release(ThrowVectorFor(swipe));
+  gameOverCounter_ = gameOverTimeout;
+  if (PlayerScore* score = playerScore()) score->SetTossedItems(tossedCount_);
+}
+
+void Toss::AutoToss() {
+  zw::log::Info("Toss::AutoToss, tossedCount = " + std::to_string(tossedCount_));
+  const float jitter = autoTossRandom ? zw::Random::Get().Range(-0.1f, 0.1f) : 0.0f;
+  if (!tossObjectInstance_.Get()) return;
+  Release(zw::Vec3(jitter * xSwipeFactor_, 1.0f, kForwardPart) * forceMin);
+}
+
+void Toss::Release(zw::Vec3 relativeForce) {
+  zw::GameObject* item = tossObjectInstance_.Get();
+  // A throw within the first tenth of a second must not leave the item small.
+  if (item && tossObjectCurrentScale_ < 1) item->transform().SetLocalScale(tossObjectOriginalScale_);
+  if (zw::Rigidbody* rb = BodyOf(item)) {
+    rb->isKinematic = false;
+    rb->AddRelativeForce(relativeForce);
+  }
+  countDown_ = kNextSpawnDelay;
+  ++tossedCount_;
+  zw::World::Get().Destroy(item, lifeTime);
+  tossObjectInstance_.Reset();
+}
+
+ZW_REGISTER_COMPONENT(Toss);

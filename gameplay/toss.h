@@ -1,0 +1,122 @@
+#pragma once
+// The swipe toss controller of one level. It sits on the level's object named
+// "Toss", whose child tagged "HitTarget" is where the toss item rests and where
+// a swipe must begin. It spawns the next item on the hit target and grows it
+// into view, turns a swipe that starts on the hit target (while the game is
+// Playing) into one force on the item's rigid body, counts the throws, removes
+// thrown items after lifeTime and ends the game gameOverTimeout seconds after
+// the last swipe throw. An optional automatic thrower throws without swipes.
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/registry.h"
+
+namespace zw {
+class GameObject;
+class Rigidbody;
+struct RaycastHit;
+struct Swipe;
+}  // namespace zw
+
+class PlayerScore;
+class PlayerState;
+
+class Toss : public zw::Component {
+ public:
+  // Settings (scene values override these).
+  // The help animation, told which template was spawned (a component that
+  // implements TossItemIndexListener); may be empty.
+  zw::Handle<zw::Component> helpGestureMultiple;
+  std::vector<zw::Handle<zw::GameObject>> tossObjects;  // item templates, one picked at random per spawn
+  int tossCount = 10;
+  float autoTossDelay = 0;  // 0: no automatic thrower
+  bool autoTossRandom = true;
+  bool useTossItemTransform = false;  // spawn at the template's own pose
+  bool rollOnGround = false;          // no vertical part in the throw
+  bool useSpeedForForce = false;      // force from the swipe's speed, not its length
+  float forceModifierDistance = 0.5f; // force per pixel of swipe length
+  float forceModifierSpeed = 1.0f;    // force per pixel-per-second of swipe speed
+  float forceMin = 200.0f;
+  float forceMax = 238.0f;
+  float lifeTime = 360.0f;       // a thrown item is removed this long after the throw
+  float gameOverTimeout = 5.0f;  // after the last swipe throw
+  // The hit target; when not set in the scene it is looked up by tag each
+  // time the controller is enabled (its own child first).
+  zw::Handle<zw::GameObject> tossObjectHitTarget;
+
+  static constexpr float kFirstSpawnDelay = 0.5f;
+  static constexpr float kNextSpawnDelay = 1.0f;
+  static constexpr float kGrowthRate = 10.0f;  // full size in a tenth of a second
+  static constexpr float kForwardPart = 0.5f;
+  static constexpr float kHitTargetPressScale = 1.1f;
+
+  // Starts a game of throwing: the resting item goes, the count restarts and
+  // the first item is spawned 0.5 s later.
+  void Reset();
+  // Throws the resting item without a swipe.
+  void AutoToss();
+
+  // Gesture handlers.
+  void OnSwipeStart(const zw::Swipe& swipe);
+  void OnSwiping(const zw::Swipe& swipe) {}
+  void OnSwipeEnd(const zw::Swipe& swipe);
+  void OnSwipe(const zw::Swipe& swipe);
+
+  // The throw force of a swipe: its length (or speed) times the modifier,
+  // clamped to forceMin..forceMax.
+  float ForceFor(const zw::Swipe& swipe) const;
+  // The force, in the item's own axes, that a swipe throws with.
+  zw::Vec3 ThrowVectorFor(const zw::Swipe& swipe) const;
+
+  // State, for the interface, scripts and tests.
+  float countDown() const { return countDown_; }
+  int tossedCount() const { return tossedCount_; }
+  float gameOverCounter() const { return gameOverCounter_; }
+  zw::GameObject* restingItem() const { return tossObjectInstance_.Get(); }
+  zw::GameObject* hitTarget() const { return hitTarget_.Get(); }
+  float restingItemScale() const { return tossObjectCurrentScale_; }
+
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+
+  static void Reflect(zw::FieldBuilder<Toss>& f);
+
+ private:
+  void Subscribe();
+  void Unsubscribe();
+  zw::GameObject* FindHitTarget() const;
+  void Spawn();
+  void DestroyRestingItem();
+  // Releases the resting item into the simulation with a force in its own
+  // axes and schedules its removal.
+  void Release(zw::Vec3 relativeForce);
+  // Casts the ray from the main camera through a swipe's start point.
+  bool RayFromCamera(const zw::Swipe& swipe, zw::RaycastHit& hit) const;
+  // The ray hit the hit target (or anything below it, or the item resting on it).
+  bool IsOnHitTarget(const zw::RaycastHit& hit) const;
+  bool IsPlaying();
+  PlayerScore* playerScore();
+  PlayerState* playerState();
+
+  zw::Handle<zw::GameObject> hitTarget_;
+  zw::Vec3 originalPosition_{0, 0, 0};
+  zw::Quat originalRotation_{1, 0, 0, 0};
+  zw::Vec3 originalLocalScale_{0, 0, 0};
+  zw::Handle<zw::GameObject> tossObjectInstance_;
+  zw::Vec3 tossObjectOriginalScale_{0, 0, 0};
+  float tossObjectCurrentScale_ = 0;
+  float countDown_ = 0;
+  float xSwipeFactor_ = 0.75f;
+  int tossedCount_ = 0;
+  float gameOverCounter_ = 0;
+  float autoTossCountDown_ = 0;
+  bool started_ = false;
+  bool subscribed_ = false;
+  bool warnedNoTemplates_ = false;
+  zw::Handle<PlayerState> playerState_;
+  zw::Handle<PlayerScore> playerScore_;
+};

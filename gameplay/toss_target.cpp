@@ -1,0 +1,79 @@
+#include "gameplay/toss_target.h"
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/light.h"
+#include "engine/world.h"
+#include "gameplay/toss_projectile.h"
+#include "scoring/player_score.h"
+
+namespace {
+
+const zw::Light* LightOf(const zw::GameObject& o) { return o.GetComponentInChildren<zw::Light>(true); }
+
+}  // namespace
+
+void TossTarget::Reflect(zw::FieldBuilder<TossTarget>& f) {
+  f.Field("pointsText", &TossTarget::pointsText)
+      .Field("expectedItem", &TossTarget::expectedItem)
+      .Enum("matchType", &TossTarget::matchType, {{"Tag", MatchType::Tag}, {"Color", MatchType::Color}})
+      .Field("destroyDelay", &TossTarget::destroyDelay);
+}
+
+PlayerScore* TossTarget::playerScore() {
+  if (!playerScore_.Get()) playerScore_ = PlayerScore::Instance();
+  return playerScore_.Get();
+}
+
+void TossTarget::Start() { playerScore(); }
+
+bool TossTarget::Matches(const zw::GameObject& item) const {
+  const zw::GameObject* sample = expectedItem.Get();
+  if (!sample) return false;
+  if (matchType == MatchType::Tag) return item.tag() == sample->tag();
+  const zw::Light* mine = LightOf(item);
+  const zw::Light* wanted = LightOf(*sample);
+  return mine && wanted && mine->color == wanted->color;
+}
+
+void TossTarget::OnTriggerEnter(zw::Collider& other) {
+  // The projectile sits on the collider's object, or on the body it moves with.
+  zw::GameObject* item = &other.gameObject();
+  TossProjectile* projectile = item->GetComponent<TossProjectile>();
+  if (!projectile) {
+    if (zw::Rigidbody* rb = other.attachedRigidbody()) {
+      item = &rb->gameObject();
+      projectile = item->GetComponent<TossProjectile>();
+    }
+  }
+  if (!projectile || projectile->AlreadyScored()) return;
+  if (!expectedItem.Get()) {
+    if (!warnedNoSample_) {
+      zw::log::Warning("TossTarget::OnTriggerEnter, '" + gameObject().Path() + "' has no expectedItem; nothing booked");
+      warnedNoSample_ = true;
+    }
+    return;
+  }
+
+  const bool hit = Matches(*item);
+  if (PlayerScore* score = playerScore()) {
+    const int points = hit ? score->IncreaseScore(projectile->lifetime) : score->DecreaseScore(projectile->lifetime);
+    lastPoints_ = points;
+    ShowPoints(points, hit ? kHitColor : kMissColor);
+  } else {
+    zw::log::Warning("TossTarget::OnTriggerEnter, no PlayerScore; the item is not booked");
+  }
+  ++bookings_;
+  projectile->SetAlreadyScored(true);
+  zw::World::Get().Destroy(item, destroyDelay);
+}
+
+void TossTarget::ShowPoints(int points, zw::Color color) {
+  // Filled in with the floating text of the interface toolkit.
+  (void)points;
+  (void)color;
+}
+
+ZW_REGISTER_COMPONENT(TossTarget);

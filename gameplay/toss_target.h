@@ -1,0 +1,50 @@
+#pragma once
+// A scoring volume: the first time a toss item enters its trigger, the item is
+// compared with a sample (by tag or by the colour of its light), the score
+// keeper books a hit or a miss by the item's age, the points float up in pure
+// green or pure red, and the item is removed destroyDelay seconds later.
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/registry.h"
+
+namespace zw {
+class GameObject;
+}
+
+class PlayerScore;
+
+class TossTarget : public zw::Component {
+ public:
+  enum class MatchType { Tag = 0, Color = 1 };
+
+  zw::Handle<zw::Component> pointsText;     // the floating text showing the points
+  zw::Handle<zw::GameObject> expectedItem;  // the sample of what counts as a hit
+  MatchType matchType = MatchType::Tag;
+  float destroyDelay = 0.1f;
+
+  static constexpr float kStayDuration = 0.25f;
+  static constexpr zw::Color kHitColor{0, 1, 0, 1};
+  static constexpr zw::Color kMissColor{1, 0, 0, 1};
+
+  // Whether an item counts as the expected one.
+  bool Matches(const zw::GameObject& item) const;
+
+  // The last booking, for the interface and tests.
+  int lastPoints() const { return lastPoints_; }
+  int bookings() const { return bookings_; }
+
+  void Start() override;
+  void OnTriggerEnter(zw::Collider& other) override;
+
+  static void Reflect(zw::FieldBuilder<TossTarget>& f);
+
+ private:
+  void ShowPoints(int points, zw::Color color);
+  PlayerScore* playerScore();
+
+  zw::Handle<PlayerScore> playerScore_;
+  int lastPoints_ = 0;
+  int bookings_ = 0;
+  bool warnedNoSample_ = false;
+};

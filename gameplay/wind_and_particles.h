@@ -1,0 +1,48 @@
+#pragma once
+// The scene's wind: when the scene starts it picks one of two wind directions
+// at random and applies it to a wind-blown prop (its force), a dust particle
+// emitter (moved to the pose of the dust marker for that wind) and a windmill
+// (its wind direction, the marker's rotation).
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/registry.h"
+
+namespace zw {
+class GameObject;
+}
+
+class WindBlown;
+
+class WindAndParticles : public zw::Component {
+ public:
+  // Perform the wind set-up at start ("setupEnabled" in scene files, as
+  // "enabled" is the component's own switch there).
+  bool setupEnabled = true;
+  zw::Handle<WindBlown> windBlown;
+  zw::Handle<zw::GameObject> particleSystem;  // the dust emitter's object
+  // A component implementing WindDirectionTarget (the windmill); may be empty.
+  zw::Handle<zw::Component> windmill;
+  zw::Vec3 windDirection1{0, 0, 0};
+  zw::Vec3 windDirection2{0, 0, 0};
+  zw::Handle<zw::GameObject> positionParticleDust1;
+  zw::Handle<zw::GameObject> positionParticleDust2;
+
+  bool direction1() const { return direction1_; }
+
+  void Start() override;
+
+  static void Reflect(zw::FieldBuilder<WindAndParticles>& f) {
+    f.Field("setupEnabled", &WindAndParticles::setupEnabled)
+        .Field("windBlown", &WindAndParticles::windBlown)
+        .Field("particleSystem", &WindAndParticles::particleSystem)
+        .Field("windmill", &WindAndParticles::windmill)
+        .Field("windDirection1", &WindAndParticles::windDirection1)
+        .Field("windDirection2", &WindAndParticles::windDirection2)
+        .Field("positionParticleDust1", &WindAndParticles::positionParticleDust1)
+        .Field("positionParticleDust2", &WindAndParticles::positionParticleDust2);
+  }
+
+ private:
+  bool direction1_ = false;
+};
