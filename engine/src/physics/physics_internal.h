@@ -1,0 +1,175 @@
+#pragma once
+// The physics module's private state: the Bullet world and the records that
+// tie components to Bullet objects. Shared by the physics sources only.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+
+namespace zw::physics_detail {
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 ToVec3(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline Quat ToQuat(const btQuaternion& q) { return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
+inline btTransform ToBt(Vec3 p, Quat r) { return btTransform(ToBt(r), ToBt(p)); }
+
+// Broadphase groups: triggers are not in the world; they query it.
+constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
+constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
+constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
+constexpr int kGroupTrigger = btBroadphaseProxy::SensorTrigger;
+constexpr int kMaskAll = btBroadphaseProxy::AllFilter;
+
+// A Bullet shape built from a collider, with the data it points into.
+struct BuiltShape {
+  std::unique_ptr<btCollisionShape> shape;
+  std::vector<btScalar> vertices;
+  std::vector<int> indices;
+  std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+  Vec3 center{0};  // where the shape sits in the object's axes (scaled)
+};
+// Scale is the object's world scale; convex asks for a convex hull in place of
+// a triangle mesh (moving bodies). Never fails: bad sizes are clamped, a mesh
+// collider without mesh data gets an empty shape (and a warning).
+void BuildShape(const Collider& collider, const ColliderShape& desc, Vec3 scale, bool convex,
+                BuiltShape& out);
+
+struct BodyRec;
+
+enum class Role {
+  None,     // not yet placed (placed at the next flush)
+  Member,   // part of its rigid body's shape
+  Static,   // its own fixed body in the world
+  Trigger,  // a query volume outside the world
+};
+
+struct ColliderRec {
+  Collider* collider = nullptr;
+  uint32_t seq = 0;  // registration order, for deterministic pair keys
+  Role role = Role::None;
+  BodyRec* owner = nullptr;
+  const GameObject* parent = nullptr;  // the object's parent when placed
+  bool built = false;
+  bool convex = false;
+  ColliderShape desc;
+  Vec3 scale{0};
+  BuiltShape shape;
+  std::unique_ptr<btRigidBody> staticBody;
+  bool inWorld = false;
+  std::unique_ptr<btCollisionObject> ghost;
+  bool synced = false;  // static pose valid
+  Vec3 syncedPos{0};
+  Quat syncedRot{1, 0, 0, 0};
+};
+
+struct BodyRec {
+  Rigidbody* rb = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  btCollisionShape* shape = nullptr;  // what the body uses
+  bool inWorld = false;
+  bool shapeDirty = true;
+  bool configured = false;  // settings below were applied
+  bool forceSync = false;   // take the transform's pose at the next flush
+  bool kinematic = false;
+  float mass = 0;
+  float drag = -1;
+  float angularDrag = -1;
+  bool useGravity = true;
+  CollisionDetection detection = CollisionDetection::Discrete;
+  // Simulated pose at the last two steps, for interpolation.
+  Vec3 prevPos{0}, currPos{0};
+  Quat prevRot{1, 0, 0, 0}, currRot{1, 0, 0, 0};
+  // The transform's world pose as the physics last wrote or read it; any other
+  // value means game code moved the object.
+  Vec3 seenPos{0};
+  Quat seenRot{1, 0, 0, 0};
+};
+
+struct ContactPair {
+  uint64_t key = 0;
+  Handle<Collider> a, b;  // for triggers, a is the trigger
+  bool operator<(const ContactPair& o) const { return key < o.key; }
+};
+
+struct ContactEvent {
+  enum class Kind { TriggerEnter, TriggerExit, CollisionEnter };
+  Kind kind;
+  Handle<Collider> a, b;
+};
+
+// The collider record behind a Bullet contact: its own shape, or the child of
+// a compound at childIndex.
+ColliderRec* RecordOf(const btCollisionObject* object, int childIndex);
+ColliderRec* RecordOfShape(const btCollisionShape* shape);
+
+}  // namespace zw::physics_detail
+
+namespace zw {
+
+struct Physics::Impl {
+  explicit Impl(Physics& owner, const PhysicsDef& def);
+  ~Impl();
+
+  // ---- registration and placement (physics.cpp)
+  physics_detail::BodyRec* FindOwner(const Collider& c) const;
+  void Reassign();
+  void TearDown(physics_detail::ColliderRec& rec);
+  void SetUp(physics_detail::ColliderRec& rec);
+  void Rebuild(physics_detail::ColliderRec& rec, const ColliderShape& desc, Vec3 scale, bool convex);
+  void RemoveBody(physics_detail::BodyRec& b);
+  void AddBody(physics_detail::BodyRec& b);
+  void RebuildBody(physics_detail::BodyRec& b);
+  void ApplySettings(physics_detail::BodyRec& b);
+  void ConfigureMass(physics_detail::BodyRec& b);
+  void DropPairs(uint32_t seq);
+
+  // ---- stepping (physics_step.cpp)
+  // Brings the world up to date with components and transforms; with
+  // forStep, waiting forces are applied as well.
+  void Flush(bool forStep);
+  void CheckShapeEdits();
+  void SyncBodyPose(physics_detail::BodyRec& b);
+  void SyncStaticPose(physics_detail::ColliderRec& rec);
+  void ApplyPending(physics_detail::BodyRec& b);
+  void WriteBack();
+  void Interpolate(float alpha);
+
+  // ---- contacts (physics_contacts.cpp)
+  void SyncTriggers();
+  void DetectTriggers();
+  void DetectCollisions();
+  void Dispatch();
+  void DispatchEvent(const physics_detail::ContactEvent& e);
+
+  Physics& self;
+  Vec3 gravity;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btEmptyShape emptyShape;
+
+  std::vector<std::unique_ptr<physics_detail::ColliderRec>> colliders;
+  std::vector<std::unique_ptr<physics_detail::BodyRec>> bodies;
+  uint32_t nextSeq = 1;
+  bool dirty = false;
+  int steps = 0;
+  bool stepping = false;
+
+  std::vector<physics_detail::ContactPair> triggerPairs, collisionPairs, scratch;
+  std::vector<physics_detail::ContactEvent> events;
+  std::vector<physics_detail::ColliderRec*> members;  // scratch for RebuildBody
+};
+
+}  // namespace zw
