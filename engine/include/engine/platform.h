@@ -63,7 +63,7 @@ class Platform {
 
   bool headless() const { return headless_; }
   // True only on an Android TV box, or when forced by the --tv flag.
-  bool IsAndroidTV() const { return androidTV_; }
+  bool IsAndroidTV() const;
   bool IsTvOS() const { return false; }
   void SetWindow(SDL_Window* window) { window_ = window; }
   SDL_Window* window() const { return window_; }

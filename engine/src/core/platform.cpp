@@ -21,6 +21,14 @@ Platform::Platform(const PlatformDef& def)
       screenWidth_(def.screenWidth),
       screenHeight_(def.screenHeight) {}
 
+bool Platform::IsAndroidTV() const {
+#ifdef __ANDROID__
+  // SDL asks the activity's UI mode service for the television mode type.
+  if (SDL_IsAndroidTV()) return true;
+#endif
+  return androidTV_;
+}
+
 void Platform::ShowMessageBox(const std::string& title, const std::string& text) {
   shownMessages_.emplace_back(title, text);
   log::Info("Message box: " + title + ": " + text);
