@@ -1,0 +1,45 @@
+#pragma once
+// An off-screen image a camera can draw into (colour plus depth). Its colour
+// image is an ordinary Texture, so overlay quads and materials can show it.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/texture.h"
+
+namespace zw {
+
+class RenderTexture {
+ public:
+  RenderTexture() = default;
+  ~RenderTexture();
+  RenderTexture(const RenderTexture&) = delete;
+  RenderTexture& operator=(const RenderTexture&) = delete;
+
+  // Makes (or remakes) the image; false without a drawing context or with a
+  // size outside 1..8192.
+  bool Create(int width, int height);
+  void Release();
+  bool IsCreated() const;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The colour image (empty before Create).
+  std::shared_ptr<const Texture> texture() const { return color_; }
+  // Copies the image into rgba (width * height * 4 bytes, rows from the top).
+  bool ReadPixels(std::vector<uint8_t>& rgba) const;
+
+  // Renderer side: binds the image as the drawing target.
+  bool Bind() const;
+  unsigned framebuffer() const { return IsCreated() ? fbo_ : 0; }
+
+ private:
+  std::shared_ptr<Texture> color_;
+  unsigned fbo_ = 0;
+  unsigned depth_ = 0;
+  uint64_t context_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace zw

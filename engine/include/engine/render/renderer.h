@@ -1,0 +1,94 @@
+#pragma once
+// The rendering module: owns the window and its OpenGL context (OpenGL 3.3
+// core, or OpenGL ES 3.0), draws every enabled Camera each frame, then the
+// overlay quads, and presents the picture.
+//
+// Everything is drawn into an off-screen image of the screen's size, which is
+// copied to the window at the end of the frame; a headless run (no window)
+// therefore gives the same picture, and screenshots can be taken at any time
+// between frames. When no window or context can be made the module logs one
+// error and the game runs without drawing.
+//
+// Overlay quads (screen space, for the interface toolkit):
+//   - Submit them any time during a frame, up to and including the Render
+//     hooks; they are drawn over the cameras' pictures at the end of that
+//     frame, ordered by OverlayQuad::depth, and then forgotten: submit the
+//     quads again every frame.
+//   - Make the images with Texture::CreateFromRGBA / Update, or use a
+//     RenderTexture's texture().
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/module.h"
+#include "engine/render/overlay.h"
+
+namespace zw {
+
+class Camera;
+class Engine;
+class Texture;
+struct EngineConfig;
+
+class Renderer : public EngineModule {
+ public:
+  Renderer(Engine& engine, const EngineConfig& config);
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // The current engine's renderer, or nullptr.
+  static Renderer* Get();
+
+  const char* name() const override { return "render"; }
+  void BeginFrame() override;
+  void Render() override;
+  void EndFrame() override;
+  void OnSceneUnload() override;
+
+  // True when a context exists and frames are drawn.
+  bool ready() const;
+  bool headless() const;
+  // Size of the screen image in pixels.
+  int width() const;
+  int height() const;
+  // "OpenGL 4.5 (Core Profile) Mesa ..., llvmpipe ..." or "" without a context.
+  const std::string& description() const;
+
+  // ---- pictures
+  // The last finished frame as a PNG file (rows as on screen); false with a
+  // warning when there is no picture or the file cannot be written.
+  bool SaveScreenshot(const std::string& path);
+  // The last finished frame: width * height RGBA pixels, rows from the top.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+
+  // ---- drawing
+  void SubmitOverlayQuad(const OverlayQuad& quad);
+  int pendingOverlayQuads() const;
+  // Draws one camera now into its target (see Camera::RenderOnce).
+  void RenderCamera(Camera& camera);
+
+  // An image file under the assets folder ("textures/wood.png"), loaded once
+  // and shared. Null (with one warning) when it is missing, unreadable or the
+  // path leaves the assets folder.
+  std::shared_ptr<Texture> LoadTexture(const std::string& assetPath);
+
+  struct FrameStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int triangles = 0;
+    int shadowCasters = 0;
+    int particles = 0;
+    int overlayQuads = 0;
+  };
+  // What the last frame drew.
+  const FrameStats& stats() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zw

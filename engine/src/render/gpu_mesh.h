@@ -1,0 +1,54 @@
+#pragma once
+// GPU copies of MeshFilter meshes: uploaded once per mesh (meshes shared by
+// several filters are uploaded once), refreshed when an edited mesh changes,
+// and dropped some frames after nothing draws them any more.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace zw {
+
+class MeshFilter;
+struct MeshData;
+
+struct GpuMesh {
+  unsigned vao = 0;
+  unsigned vbo = 0;
+  unsigned ibo = 0;
+  int indexCount = 0;
+  Vec3 boundsCentre{0, 0, 0};  // local space
+  float boundsRadius = 0;
+};
+
+class MeshCache {
+ public:
+  MeshCache() = default;
+  ~MeshCache();
+  MeshCache(const MeshCache&) = delete;
+  MeshCache& operator=(const MeshCache&) = delete;
+
+  // The GPU mesh of a filter (uploaded now if needed); nullptr for an empty mesh.
+  const GpuMesh* Get(MeshFilter& filter, uint64_t frame);
+  // Drops meshes not drawn for a while or whose mesh is gone.
+  void Sweep(uint64_t frame);
+  void ReleaseAll();
+  int size() const { return static_cast<int>(entries_.size()); }
+
+ private:
+  struct Entry {
+    std::weak_ptr<const MeshData> mesh;
+    uint64_t version = 0;
+    bool custom = false;
+    uint64_t lastUsed = 0;
+    GpuMesh gpu;
+  };
+  void Upload(const MeshData& mesh, GpuMesh& gpu);
+  static void Free(GpuMesh& gpu);
+  std::unordered_map<const MeshData*, Entry> entries_;
+  std::vector<float> scratch_;  // reused for uploads
+};
+
+}  // namespace zw

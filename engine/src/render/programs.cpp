@@ -1,0 +1,186 @@
+// The renderer's GL programs and the fixed GPU objects they use.
+#include <vector>
+
+#include "render/gl_context.h"
+#include "render/renderer_impl.h"
+
+namespace zw {
+namespace {
+
+GLuint Build(ShaderId id, GlslDialect dialect, std::string& error) {
+  const ShaderSource& s = GetShaderSource(id);
+  GLuint p = BuildProgram(s.vertex, s.fragment, dialect, error);
+  if (!p) error = std::string(s.name) + " " + error;
+  return p;
+}
+
+}  // namespace
+
+void EnsureQuadIndices(GLuint& ibo, int& capacityQuads, int quads) {
+  if (quads <= capacityQuads) return;
+  int capacity = capacityQuads > 0 ? capacityQuads : 256;
+  while (capacity < quads) capacity *= 2;
+  std::vector<uint32_t> indices;
+  indices.reserve(static_cast<size_t>(capacity) * 6);
+  for (uint32_t q = 0; q < static_cast<uint32_t>(capacity); ++q) {
+    uint32_t b = q * 4;
+    indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+  }
+  if (!ibo) glGenBuffers(1, &ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  capacityQuads = capacity;
+}
+
+bool Renderer::Impl::CreatePrograms(std::string& error) {
+  lit.id = Build(ShaderId::Lit, dialect, error);
+  if (!lit.id) return false;
+  depth.id = Build(ShaderId::Depth, dialect, error);
+  if (!depth.id) return false;
+  sky.id = Build(ShaderId::Sky, dialect, error);
+  if (!sky.id) return false;
+  overlay.id = Build(ShaderId::Overlay, dialect, error);
+  if (!overlay.id) return false;
+  particle.id = Build(ShaderId::Particle, dialect, error);
+  if (!particle.id) return false;
+
+#define ZW_LOC(prog, field, name) prog.field = glGetUniformLocation(prog.id, name)
+  ZW_LOC(lit, model, "uModel");
+  ZW_LOC(lit, normalMatrix, "uNormalMatrix");
+  ZW_LOC(lit, viewProj, "uViewProj");
+  ZW_LOC(lit, shadowMatrix, "uShadowMatrix");
+  ZW_LOC(lit, uvTransform, "uUVTransform");
+  ZW_LOC(lit, color, "uColor");
+  ZW_LOC(lit, lit, "uLit");
+  ZW_LOC(lit, greyscale, "uGreyscale");
+  ZW_LOC(lit, hasTexture, "uHasTexture");
+  ZW_LOC(lit, flipV, "uFlipV");
+  ZW_LOC(lit, texture, "uTexture");
+  ZW_LOC(lit, ambient, "uAmbient");
+  ZW_LOC(lit, cameraPos, "uCameraPos");
+  ZW_LOC(lit, sunDirection, "uSunDirection");
+  ZW_LOC(lit, sunColor, "uSunColor");
+  ZW_LOC(lit, shadowOn, "uShadowOn");
+  ZW_LOC(lit, shadowStrength, "uShadowStrength");
+  ZW_LOC(lit, shadowBias, "uShadowBias");
+  ZW_LOC(lit, shadowTexel, "uShadowTexel");
+  ZW_LOC(lit, shadowMap, "uShadowMap");
+  ZW_LOC(lit, lightCount, "uLightCount");
+  ZW_LOC(lit, lightPosition, "uLightPosition");
+  ZW_LOC(lit, lightColor, "uLightColor");
+  ZW_LOC(lit, lightSpot, "uLightSpot");
+  ZW_LOC(lit, lightParams, "uLightParams");
+  ZW_LOC(lit, specular, "uSpecular");
+  ZW_LOC(lit, shininess, "uShininess");
+  ZW_LOC(lit, fogMode, "uFogMode");
+  ZW_LOC(lit, fogColor, "uFogColor");
+  ZW_LOC(lit, fogParams, "uFogParams");
+  ZW_LOC(depth, mvp, "uMVP");
+  ZW_LOC(sky, top, "uTop");
+  ZW_LOC(sky, bottom, "uBottom");
+  ZW_LOC(sky, invViewProj, "uInvViewProj");
+  ZW_LOC(sky, byElevation, "uByElevation");
+  ZW_LOC(overlay, screenSize, "uScreenSize");
+  ZW_LOC(overlay, texture, "uTexture");
+  ZW_LOC(particle, viewProj, "uViewProj");
+  ZW_LOC(particle, cameraRight, "uCameraRight");
+  ZW_LOC(particle, cameraUp, "uCameraUp");
+  ZW_LOC(particle, cameraPos, "uCameraPos");
+  ZW_LOC(particle, fogMode, "uFogMode");
+  ZW_LOC(particle, fogColor, "uFogColor");
+  ZW_LOC(particle, fogParams, "uFogParams");
+#undef ZW_LOC
+
+  // Texture units: 0 the material or overlay image, 1 the shadow map.
+  glUseProgram(lit.id);
+  glUniform1i(lit.texture, 0);
+  glUniform1i(lit.shadowMap, 1);
+  glUseProgram(overlay.id);
+  glUniform1i(overlay.texture, 0);
+  glUseProgram(0);
+
+  glGenVertexArrays(1, &emptyVao);
+
+  const uint8_t whitePixel[4] = {255, 255, 255, 255};
+  white = std::make_shared<Texture>();
+  white->CreateFromRGBA(1, 1, whitePixel);
+
+  // Shadow map: a depth texture compared in the shader (hardware PCF).
+  glGenTextures(1, &shadowTexture);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    error = "the shadow map framebuffer is incomplete";
+    return false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  // Overlay and particle vertex layouts (buffers are filled every frame).
+  glGenVertexArrays(1, &overlayVao);
+  glGenBuffers(1, &overlayVbo);
+  glBindVertexArray(overlayVao);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+  EnsureQuadIndices(overlayIbo, overlayIboQuads, 256);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
+  const GLsizei ostride = sizeof(OverlayVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, ostride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ostride, reinterpret_cast<void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ostride, reinterpret_cast<void*>(4 * sizeof(float)));
+
+  glGenVertexArrays(1, &particleVao);
+  glGenBuffers(1, &particleVbo);
+  glBindVertexArray(particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+  EnsureQuadIndices(particleIbo, particleIboQuads, 256);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo);
+  const GLsizei pstride = sizeof(ParticleVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(9 * sizeof(float)));
+  glBindVertexArray(0);
+  return true;
+}
+
+void Renderer::Impl::DestroyPrograms() {
+  if (gl::CurrentContext() == 0) return;
+  for (GLuint* p : {&lit.id, &depth.id, &sky.id, &overlay.id, &particle.id}) {
+    if (*p) glDeleteProgram(*p);
+    *p = 0;
+  }
+  for (GLuint* a : {&emptyVao, &overlayVao, &particleVao}) {
+    if (*a) glDeleteVertexArrays(1, a);
+    *a = 0;
+  }
+  for (GLuint* b : {&overlayVbo, &overlayIbo, &particleVbo, &particleIbo}) {
+    if (*b) glDeleteBuffers(1, b);
+    *b = 0;
+  }
+  overlayIboQuads = particleIboQuads = 0;
+  if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+  if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+  shadowFbo = shadowTexture = 0;
+}
+
+}  // namespace zw

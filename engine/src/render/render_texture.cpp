@@ -1,0 +1,83 @@
+#include "engine/render/render_texture.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "render/gl_context.h"
+
+namespace zw {
+
+RenderTexture::~RenderTexture() { Release(); }
+
+bool RenderTexture::IsCreated() const {
+  return fbo_ != 0 && context_ != 0 && context_ == gl::CurrentContext() && color_ && color_->IsCreated();
+}
+
+void RenderTexture::Release() {
+  if (context_ != 0 && context_ == gl::CurrentContext()) {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
+  }
+  if (color_) color_->Release();
+  fbo_ = depth_ = 0;
+  context_ = 0;
+}
+
+bool RenderTexture::Create(int width, int height) {
+  Release();
+  width_ = width;
+  height_ = height;
+  if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+    log::Warning("RenderTexture::Create, bad size " + std::to_string(width) + "x" + std::to_string(height));
+    width_ = height_ = 0;
+    return false;
+  }
+  if (gl::CurrentContext() == 0) return false;
+  if (!color_) color_ = std::make_shared<Texture>();
+  if (!color_->CreateFromRGBA(width, height, nullptr)) return false;
+  color_->flippedY_ = true;
+  context_ = gl::CurrentContext();
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_->id_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    log::Warning("RenderTexture::Create, the framebuffer is incomplete");
+    Release();
+    return false;
+  }
+  glViewport(0, 0, width, height);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  return true;
+}
+
+bool RenderTexture::Bind() const {
+  if (!IsCreated()) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  return true;
+}
+
+bool RenderTexture::ReadPixels(std::vector<uint8_t>& rgba) const {
+  if (!IsCreated()) return false;
+  const size_t row = static_cast<size_t>(width_) * 4;
+  rgba.resize(row * static_cast<size_t>(height_));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL gives the bottom row first.
+  for (int y = 0; y < height_ / 2; ++y) {
+    auto top = rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y));
+    auto bottom = rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(height_ - 1 - y));
+    std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(row), bottom);
+  }
+  return true;
+}
+
+}  // namespace zw

@@ -1,0 +1,265 @@
+// Drawing one camera: clear (colour or sky), opaque objects, transparent
+// objects back to front, then particles.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/game_object.h"
+#include "engine/mesh_filter.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/transform.h"
+#include "render/renderer_impl.h"
+
+namespace zw {
+namespace {
+
+bool InMask(int mask, int layer) {
+  if (mask == -1) return true;
+  if (layer < 0 || layer > 31) return false;
+  return (static_cast<uint32_t>(mask) >> layer) & 1u;
+}
+
+// Frustum planes (a, b, c, d with a normal pointing inside) from a view-projection matrix.
+void FrustumPlanes(const Mat4& m, Vec4 planes[6]) {
+  Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  Vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  Vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  planes[0] = r3 + r0;
+  planes[1] = r3 - r0;
+  planes[2] = r3 + r1;
+  planes[3] = r3 - r1;
+  planes[4] = r3 + r2;
+  planes[5] = r3 - r2;
+  for (int i = 0; i < 6; ++i) planes[i] /= glm::length(Vec3(planes[i]));
+}
+
+bool SphereVisible(const Vec4 planes[6], Vec3 c, float r) {
+  for (int i = 0; i < 6; ++i)
+    if (glm::dot(Vec3(planes[i]), c) + planes[i].w < -r) return false;
+  return true;
+}
+
+float MaxScale(const Mat4& m) {
+  return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                             glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+}
+
+Vec3 Rgb(const Color& c, float k = 1) { return Vec3(c.r, c.g, c.b) * k; }
+
+}  // namespace
+
+Environment Renderer::Impl::CurrentEnvironment() const {
+  Environment env;
+  if (RenderSettings* s = RenderSettings::Active()) {
+    env.ambient = Rgb(s->ambientColor);
+    env.fogMode = s->fog ? 1 + static_cast<int>(s->fogMode) : 0;
+    env.fogColor = Rgb(s->fogColor);
+    env.fogParams = Vec3(s->fogStart, s->fogEnd, s->fogDensity);
+    env.shadowDistance = s->shadowDistance;
+  }
+  return env;
+}
+
+void Renderer::Impl::DrawCamera(Camera& cam) {
+  RenderTexture* target = &screen;
+  if (cam.targetTexture && cam.targetTexture->IsCreated()) target = cam.targetTexture.get();
+  const int tw = target->width(), th = target->height();
+  const Vec4 r = cam.pixelRect();
+  const int x = static_cast<int>(std::lround(r.x)), w = static_cast<int>(std::lround(r.z));
+  const int h = static_cast<int>(std::lround(r.w));
+  const int y = th - static_cast<int>(std::lround(r.y)) - h;  // GL counts rows from the bottom
+  if (w <= 0 || h <= 0 || tw <= 0 || th <= 0) return;
+  ++building.cameras;
+  if (target == &screen) cameraDrewThisFrame = true;
+
+  const Environment env = CurrentEnvironment();
+  const Mat4 view = cam.viewMatrix();
+  const Mat4 proj = cam.projectionMatrix();
+  const Mat4 viewProj = proj * view;
+  const Vec3 camPos = cam.transform().position();
+  const Vec3 camFwd = cam.transform().forward();
+  Vec4 planes[6];
+  FrustumPlanes(viewProj, planes);
+
+  // ---- what to draw
+  opaque.clear();
+  transparent.clear();
+  casters.clear();
+  for (MeshRenderer* mr : MeshRenderer::AllEnabled()) {
+    if (!mr->visible || !InMask(cam.cullingMask, mr->gameObject().layer())) continue;
+    MeshFilter* mf = mr->filter();
+    if (!mf) continue;
+    const GpuMesh* gm = meshes.Get(*mf, frame);
+    if (!gm) continue;
+    DrawItem item{mr, gm, mr->transform().localToWorldMatrix(), 0};
+    const Vec3 centre = Vec3(item.model * Vec4(gm->boundsCentre, 1));
+    const float radius = gm->boundsRadius * MaxScale(item.model);
+    if (mr->castShadows) casters.push_back(item);
+    if (!SphereVisible(planes, centre, radius)) continue;
+    item.distance = glm::dot(centre - camPos, camFwd);
+    (mr->transparent || mr->color.a < 1.0f ? transparent : opaque).push_back(item);
+  }
+
+  // ---- lights: the sun (first shadowed directional light, else the first
+  // directional one) and up to four others
+  const Light* sun = nullptr;
+  for (const Light* l : Light::AllEnabled()) {
+    if (l->type != LightType::Directional) continue;
+    if (!sun || (!sun->shadows && l->shadows)) sun = l;
+  }
+  Vec4 lightPos[kMaxExtraLights];
+  Vec3 lightColor[kMaxExtraLights];
+  Vec4 lightSpot[kMaxExtraLights];
+  Vec2 lightParams[kMaxExtraLights];
+  int lightCount = 0;
+  for (const Light* l : Light::AllEnabled()) {
+    if (l == sun || lightCount == kMaxExtraLights) continue;
+    const Transform& t = l->transform();
+    lightColor[lightCount] = Rgb(l->color, l->intensity);
+    if (l->type == LightType::Directional) {
+      lightPos[lightCount] = Vec4(-t.forward(), 0);
+      lightSpot[lightCount] = Vec4(0, 0, 0, -2);
+      lightParams[lightCount] = Vec2(0, 1);
+    } else {
+      const float range = std::max(l->range, 0.001f);
+      lightPos[lightCount] = Vec4(t.position(), 1);
+      lightParams[lightCount] = Vec2(1.0f / (range * range), 1);
+      if (l->type == LightType::Spot) {
+        const float outer = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
+        lightSpot[lightCount] = Vec4(t.forward(), std::cos(outer));
+        lightParams[lightCount].y = std::cos(outer * 0.8f);
+      } else {
+        lightSpot[lightCount] = Vec4(0, 0, 0, -2);
+      }
+    }
+    ++lightCount;
+  }
+
+  // ---- shadow map (drawn before binding the target)
+  Mat4 shadowMatrix(1);
+  bool shadowOn = false;
+  if (sun && sun->shadows && !casters.empty()) shadowOn = DrawShadowMap(cam, *sun, env, shadowMatrix);
+
+  // ---- clear
+  target->Bind();
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  switch (cam.clearMode) {
+    case CameraClear::Color: {
+      const Color& c = cam.backgroundColor;
+      glClearColor(c.r, c.g, c.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case CameraClear::Sky:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_BLEND);
+      glUseProgram(sky.id);
+      glUniform4f(sky.top, cam.skyTopColor.r, cam.skyTopColor.g, cam.skyTopColor.b, 1);
+      glUniform4f(sky.bottom, cam.skyBottomColor.r, cam.skyBottomColor.g, cam.skyBottomColor.b, 1);
+      glUniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+      glUniform1i(sky.byElevation, cam.orthographic ? 0 : 1);
+      glBindVertexArray(emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++building.drawCalls;
+      break;
+    case CameraClear::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::Nothing:
+      break;
+  }
+
+  // ---- objects
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glUseProgram(lit.id);
+  glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+  glUniform3fv(lit.ambient, 1, glm::value_ptr(env.ambient));
+  glUniform3fv(lit.cameraPos, 1, glm::value_ptr(camPos));
+  const Vec3 sunDir = sun ? -sun->transform().forward() : Vec3(0, 1, 0);
+  const Vec3 sunColor = sun ? Rgb(sun->color, sun->intensity) : Vec3(0);
+  glUniform3fv(lit.sunDirection, 1, glm::value_ptr(sunDir));
+  glUniform3fv(lit.sunColor, 1, glm::value_ptr(sunColor));
+  glUniform1f(lit.shadowStrength, sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
+  glUniform1f(lit.shadowBias, sun ? sun->shadowBias : 0.0f);
+  glUniform2f(lit.shadowTexel, 1.0f / static_cast<float>(shadowSize), 1.0f / static_cast<float>(shadowSize));
+  glUniform1i(lit.lightCount, lightCount);
+  if (lightCount > 0) {
+    glUniform4fv(lit.lightPosition, lightCount, glm::value_ptr(lightPos[0]));
+    glUniform3fv(lit.lightColor, lightCount, glm::value_ptr(lightColor[0]));
+    glUniform4fv(lit.lightSpot, lightCount, glm::value_ptr(lightSpot[0]));
+    glUniform2fv(lit.lightParams, lightCount, glm::value_ptr(lightParams[0]));
+  }
+  glUniform1i(lit.fogMode, env.fogMode);
+  glUniform3fv(lit.fogColor, 1, glm::value_ptr(env.fogColor));
+  glUniform3fv(lit.fogParams, 1, glm::value_ptr(env.fogParams));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  glActiveTexture(GL_TEXTURE0);
+
+  auto drawItem = [&](const DrawItem& item) {
+    MeshRenderer& mr = *item.renderer;
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4f(lit.color, mr.color.r, mr.color.g, mr.color.b, mr.color.a);
+    glUniform1i(lit.lit, mr.lit ? 1 : 0);
+    glUniform1i(lit.greyscale, mr.greyscale ? 1 : 0);
+    glUniform1i(lit.shadowOn, shadowOn && mr.receiveShadows && mr.lit ? 1 : 0);
+    glUniform1f(lit.specular, mr.specular);
+    glUniform1f(lit.shininess, std::max(mr.shininess, 1.0f));
+    glUniform4f(lit.uvTransform, mr.tiling.x, mr.tiling.y, mr.offset.x, mr.offset.y);
+    const Texture* tex = mr.mainTexture();
+    glUniform1i(lit.hasTexture, tex ? 1 : 0);
+    glUniform1i(lit.flipV, tex && tex->flippedY() ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, tex ? tex->glId() : white->glId());
+    glBindVertexArray(item.mesh->vao);
+    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++building.drawCalls;
+    building.triangles += item.mesh->indexCount / 3;
+  };
+
+  glDisable(GL_BLEND);
+  for (const DrawItem& item : opaque) drawItem(item);
+
+  if (!transparent.empty()) {
+    std::sort(transparent.begin(), transparent.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem& item : transparent) drawItem(item);
+    glDepthMask(GL_TRUE);
+  }
+
+  DrawParticles(cam, viewProj, env);
+
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::ClearScreenIfNothingDrew() {
+  if (cameraDrewThisFrame) return;
+  screen.Bind();
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace zw

@@ -1,0 +1,68 @@
+#include "render/shader.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+namespace zw {
+
+std::string ShaderPreamble(GlslDialect dialect) {
+  if (dialect == GlslDialect::Es300) {
+    return "#version 300 es\n"
+           "precision highp float;\n"
+           "precision highp int;\n"
+           "precision mediump sampler2D;\n"
+           "precision highp sampler2DShadow;\n";
+  }
+  return "#version 330 core\n";
+}
+
+unsigned CompileShaderStage(unsigned stage, const char* body, GlslDialect dialect, std::string& error) {
+  const std::string preamble = ShaderPreamble(dialect);
+  const char* parts[2] = {preamble.c_str(), body};
+  GLuint s = glCreateShader(stage);
+  glShaderSource(s, 2, parts, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1), '\0');
+    glGetShaderInfoLog(s, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    error = std::string(stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log.data();
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+unsigned BuildProgram(const char* vertexBody, const char* fragmentBody, GlslDialect dialect, std::string& error) {
+  GLuint vs = CompileShaderStage(GL_VERTEX_SHADER, vertexBody, dialect, error);
+  if (!vs) return 0;
+  GLuint fs = CompileShaderStage(GL_FRAGMENT_SHADER, fragmentBody, dialect, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1), '\0');
+    glGetProgramInfoLog(p, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    error = std::string("link: ") + log.data();
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+}  // namespace zw

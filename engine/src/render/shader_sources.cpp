@@ -1,0 +1,264 @@
+#include "render/shader_sources.h"
+
+#include <string>
+
+namespace zw {
+namespace {
+
+// Shared by the lit and particle programs. uFogMode: 0 none, 1 linear,
+// 2 exponential, 3 exponential squared; uFogParams: start, end, density.
+#define ZW_FOG_GLSL                                                              \
+  "uniform int uFogMode;\n"                                                      \
+  "uniform vec3 uFogColor;\n"                                                    \
+  "uniform vec3 uFogParams;\n"                                                   \
+  "vec3 ApplyFog(vec3 rgb, float dist) {\n"                                      \
+  "  if (uFogMode == 0) return rgb;\n"                                           \
+  "  float f;\n"                                                                 \
+  "  if (uFogMode == 1) {\n"                                                     \
+  "    f = (uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 0.0001);\n"  \
+  "  } else if (uFogMode == 2) {\n"                                              \
+  "    f = exp(-uFogParams.z * dist);\n"                                         \
+  "  } else {\n"                                                                 \
+  "    float e = uFogParams.z * dist;\n"                                         \
+  "    f = exp(-e * e);\n"                                                       \
+  "  }\n"                                                                        \
+  "  return mix(uFogColor, rgb, clamp(f, 0.0, 1.0));\n"                          \
+  "}\n"
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+uniform vec4 uUVTransform;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vShadowPos;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorldPos = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUV = aUV * uUVTransform.xy + uUVTransform.zw;
+  vShadowPos = uShadowMatrix * world;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const std::string kLitFragment = std::string(R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vShadowPos;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform int uLit;
+uniform int uGreyscale;
+uniform int uHasTexture;
+uniform int uFlipV;
+uniform sampler2D uTexture;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform int uShadowOn;
+uniform float uShadowStrength;
+uniform float uShadowBias;
+uniform vec2 uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+uniform int uLightCount;
+uniform vec4 uLightPosition[4];
+uniform vec3 uLightColor[4];
+uniform vec4 uLightSpot[4];
+uniform vec2 uLightParams[4];
+uniform float uSpecular;
+uniform float uShininess;
+)") + ZW_FOG_GLSL + R"(
+float ShadowFactor(vec3 n, vec3 l) {
+  if (uShadowOn == 0) return 1.0;
+  vec3 p = vShadowPos.xyz / vShadowPos.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float slope = 1.0 - clamp(dot(n, l), 0.0, 1.0);
+  float z = p.z - uShadowBias * (1.0 + 3.0 * slope);
+  float sum = 0.0;
+  for (int x = -1; x <= 1; ++x) {
+    for (int y = -1; y <= 1; ++y) {
+      sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, z));
+    }
+  }
+  return mix(1.0, sum / 9.0, uShadowStrength);
+}
+
+vec3 Shade(vec3 n, vec3 v, vec3 l, vec3 color) {
+  float ndl = max(dot(n, l), 0.0);
+  vec3 result = color * ndl;
+  if (uSpecular > 0.0 && ndl > 0.0) {
+    vec3 h = normalize(l + v);
+    result += color * (uSpecular * pow(max(dot(n, h), 0.0), uShininess));
+  }
+  return result;
+}
+
+void main() {
+  vec4 base = uColor;
+  if (uHasTexture != 0) {
+    vec2 uv = uFlipV != 0 ? vUV : vec2(vUV.x, 1.0 - vUV.y);
+    base *= texture(uTexture, uv);
+  }
+  vec3 rgb = base.rgb;
+  if (uLit != 0) {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    vec3 light = uAmbient;
+    light += Shade(n, v, uSunDirection, uSunColor) * ShadowFactor(n, uSunDirection);
+    for (int i = 0; i < 4; ++i) {
+      if (i >= uLightCount) break;
+      vec3 l = uLightPosition[i].xyz;
+      float atten = 1.0;
+      if (uLightPosition[i].w > 0.5) {
+        vec3 d = uLightPosition[i].xyz - vWorldPos;
+        float dist2 = dot(d, d);
+        l = d * inversesqrt(max(dist2, 0.000001));
+        float f = clamp(1.0 - dist2 * uLightParams[i].x, 0.0, 1.0);
+        atten = f * f;
+        if (uLightSpot[i].w > -1.5) {
+          atten *= smoothstep(uLightSpot[i].w, uLightParams[i].y, dot(-l, uLightSpot[i].xyz));
+        }
+      }
+      light += Shade(n, v, l, uLightColor[i]) * atten;
+    }
+    rgb *= light;
+  }
+  if (uGreyscale != 0) rgb = vec3(dot(rgb, vec3(0.299, 0.587, 0.114)));
+  rgb = ApplyFog(rgb, length(uCameraPos - vWorldPos));
+  fragColor = vec4(rgb, base.a);
+}
+)";
+
+const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uMVP;
+void main() {
+  gl_Position = uMVP * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kDepthFragment = R"(
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(1.0);
+}
+)";
+
+// A triangle covering the viewport. The gradient follows the elevation of
+// the view direction (bottom colour at and below the horizon, top colour from
+// about 37 degrees up); where every pixel looks the same way (orthographic
+// cameras) it runs from the bottom of the viewport to the top instead.
+const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vNdc = p * 2.0 - 1.0;
+  gl_Position = vec4(vNdc, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 vNdc;
+out vec4 fragColor;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+uniform mat4 uInvViewProj;
+uniform int uByElevation;
+void main() {
+  float t;
+  if (uByElevation != 0) {
+    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    t = clamp(dir.y / 0.6, 0.0, 1.0);
+  } else {
+    t = clamp(vNdc.y * 0.5 + 0.5, 0.0, 1.0);
+  }
+  fragColor = mix(uBottom, uTop, t * t * (3.0 - 2.0 * t));
+}
+)";
+
+const char* kOverlayVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kOverlayFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() {
+  fragColor = vColor * texture(uTexture, vUV);
+}
+)";
+
+const char* kParticleVertex = R"(
+layout(location = 0) in vec3 aCenter;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSize;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorldPos;
+void main() {
+  vec3 p = aCenter + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * (aSize * 0.5);
+  vCorner = aCorner;
+  vColor = aColor;
+  vWorldPos = p;
+  gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const std::string kParticleFragment = std::string(R"(
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorldPos;
+out vec4 fragColor;
+uniform vec3 uCameraPos;
+)") + ZW_FOG_GLSL + R"(
+void main() {
+  float r = length(vCorner);
+  float a = vColor.a * (1.0 - smoothstep(0.5, 1.0, r));
+  if (a <= 0.003) discard;
+  fragColor = vec4(ApplyFog(vColor.rgb, length(uCameraPos - vWorldPos)), a);
+}
+)";
+
+}  // namespace
+
+const ShaderSource& GetShaderSource(ShaderId id) {
+  static const ShaderSource sources[] = {
+      {"lit", kLitVertex, kLitFragment.c_str()},
+      {"depth", kDepthVertex, kDepthFragment},
+      {"sky", kSkyVertex, kSkyFragment},
+      {"overlay", kOverlayVertex, kOverlayFragment},
+      {"particle", kParticleVertex, kParticleFragment.c_str()},
+  };
+  static_assert(sizeof(sources) / sizeof(sources[0]) == static_cast<int>(ShaderId::Count));
+  return sources[static_cast<int>(id)];
+}
+
+}  // namespace zw
