@@ -148,6 +148,8 @@ class World {
   GameObject* CloneTree(const GameObject& src, GameObject* parent, CloneMap& map,
                         std::vector<std::pair<Component*, const Component*>>& pairs);
   void MarkPendingDestroy(GameObject& o);
+  static void MarkActiveTree(GameObject& o, bool parentActive);
+  void WakeTree(GameObject& o);
   void RunPendingReplace();
   struct PhaseScope {
     World& w;

@@ -294,8 +294,17 @@ void World::ReplaceSceneWith(const std::vector<Handle<GameObject>>& stagedRoots,
   // Activation order: root by root, each object's components before its children.
   {
     PhaseScope scope(*this);  // a synchronous load from an Awake waits for the next frame
+    // The whole scene is in place and active before anything wakes, so an
+    // Awake can find every object of its scene. Then root by root, each
+    // object's components before its children.
+    for (auto& h : stagedRoots) {
+      GameObject* o = h.Get();
+      if (!o) continue;
+      Attach(Detach(*o), nullptr);
+      MarkActiveTree(*o, true);
+    }
     for (auto& h : stagedRoots)
-      if (GameObject* o = h.Get()) o->SetParent(nullptr, false);
+      if (GameObject* o = h.Get()) WakeTree(*o);
   }
   CompactLists();
 }

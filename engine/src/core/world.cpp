@@ -142,6 +142,25 @@ void World::DeactivateComponent(Component& c) {
   if (!c.owner_->activeInHierarchy_) StopRoutines(c);
 }
 
+void World::MarkActiveTree(GameObject& o, bool parentActive) {
+  o.activeInHierarchy_ = parentActive && o.activeSelf_;
+  for (auto& c : o.children_) MarkActiveTree(*c, o.activeInHierarchy_);
+}
+
+void World::WakeTree(GameObject& o) {
+  Handle<GameObject> self(&o);
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    if (o.pendingDestroy_ || !o.activeInHierarchy_) return;
+    ActivateComponent(*o.components_[i]);
+  }
+  std::vector<Handle<GameObject>> kids;
+  for (auto& c : o.children_) kids.emplace_back(c.get());
+  for (auto& h : kids) {
+    if (!self.Get() || o.pendingDestroy_) return;
+    if (GameObject* k = h.Get(); k && k->parent_ == &o) WakeTree(*k);
+  }
+}
+
 // ---- destruction
 
 void World::MarkPendingDestroy(GameObject& o) {

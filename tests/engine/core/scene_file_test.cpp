@@ -159,3 +159,25 @@ TEST_F(SceneFileTest, AsyncLoadReportsProgressAndKeepsSurvivors) {
 }
 
 }  // namespace
+
+namespace {
+
+class SeesTaggedObjects : public zw::Component {
+ public:
+  int seenAtAwake = -1;
+  void Awake() override { seenAtAwake = static_cast<int>(zw::World::Get().FindAllWithTag("Marked").size()); }
+};
+ZW_REGISTER_COMPONENT(SeesTaggedObjects);
+
+TEST_F(SceneFileTest, AwakeSeesEveryActiveObjectOfTheNewScene) {
+  Write("scenes/Order.json", R"({ "objects": [
+      { "name": "Early", "components": [ { "type": "SeesTaggedObjects" } ] },
+      { "name": "M1", "tag": "Marked" },
+      { "name": "M2", "tag": "Marked", "active": false },
+      { "name": "Holder", "children": [ { "name": "M3", "tag": "Marked" } ] } ] })");
+  ASSERT_TRUE(engine_->world().LoadScene("Order").ok);
+  auto* early = engine_->world().FindByName("Early")->GetComponent<SeesTaggedObjects>();
+  EXPECT_EQ(early->seenAtAwake, 2) << "objects after it in the file are already active; inactive ones are not";
+}
+
+}  // namespace
