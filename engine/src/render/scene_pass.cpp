@@ -212,6 +212,8 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   auto drawItem = [&](const DrawItem& item) {
     MeshRenderer& mr = *item.renderer;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    // A mirroring matrix turns the winding around.
+    glFrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
     glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4f(lit.color, mr.color.r, mr.color.g, mr.color.b, mr.color.a);

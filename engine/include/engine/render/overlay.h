@@ -4,10 +4,9 @@
 #include <memory>
 
 #include "engine/math.h"
+#include "engine/render/texture.h"
 
 namespace zw {
-
-class Texture;
 
 struct OverlayQuad {
   // Rectangle in screen pixels: top-left corner and size, y running down.
