@@ -46,7 +46,8 @@ void Renderer::Impl::DrawOverlay() {
     for (int k = 0; k < 4; ++k) {
       const Vec2 p = q.rotationDeg == 0 ? centre + local[k]
                                         : centre + Vec2(local[k].x * c - local[k].y * s, local[k].x * s + local[k].y * c);
-      overlayVertices.push_back({p.x, p.y, uv[k][0], uv[k][1], q.color.r, q.color.g, q.color.b, q.color.a});
+      overlayVertices.push_back(
+          {p.x, p.y, uv[k][0], uv[k][1], q.color.r, q.color.g, q.color.b, q.color.a, q.greyscale ? 1.0f : 0.0f});
     }
   }
 

@@ -143,6 +143,8 @@ bool Renderer::Impl::CreatePrograms(std::string& error) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ostride, reinterpret_cast<void*>(2 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ostride, reinterpret_cast<void*>(4 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, ostride, reinterpret_cast<void*>(8 * sizeof(float)));
 
   glGenVertexArrays(1, &particleVao);
   glGenBuffers(1, &particleVbo);

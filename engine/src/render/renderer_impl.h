@@ -65,7 +65,7 @@ struct DrawItem {
 };
 
 struct OverlayVertex {
-  float x, y, u, v, r, g, b, a;
+  float x, y, u, v, r, g, b, a, grey;
 };
 struct ParticleVertex {
   float x, y, z, cx, cy, r, g, b, a, size;

@@ -192,12 +192,15 @@ const char* kOverlayVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aGrey;
 uniform vec2 uScreenSize;
 out vec2 vUV;
 out vec4 vColor;
+out float vGrey;
 void main() {
   vUV = aUV;
   vColor = aColor;
+  vGrey = aGrey;
   gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -205,10 +208,13 @@ void main() {
 const char* kOverlayFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
+in float vGrey;
 out vec4 fragColor;
 uniform sampler2D uTexture;
 void main() {
-  fragColor = vColor * texture(uTexture, vUV);
+  vec4 c = vColor * texture(uTexture, vUV);
+  if (vGrey > 0.5) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
+  fragColor = c;
 }
 )";
 

@@ -203,15 +203,24 @@ TEST_F(RenderFixture, OverlayQuadsCoverTheSceneByDepthAndClip) {
   textured.texture = image;
   textured.clip = {50, 0, 10, 64};  // only the left half shows
   renderer->SubmitOverlayQuad(textured);
+  OverlayQuad grey;
+  grey.position = {10, 40};
+  grey.size = {10, 10};
+  grey.texture = image;
+  grey.uvMin = {0, 0};
+  grey.uvMax = {1, 0.5f};  // the red row
+  grey.greyscale = true;
+  renderer->SubmitOverlayQuad(grey);
 
   Frame();
-  EXPECT_EQ(renderer->stats().overlayQuads, 3);
+  EXPECT_EQ(renderer->stats().overlayQuads, 4);
   EXPECT_EQ(renderer->pendingOverlayQuads(), 0);
   EXPECT_TRUE(Near(Pixel(20, 20), {0, 1, 0}));
   EXPECT_TRUE(Near(Pixel(5, 5), {0, 0, 1}));
   EXPECT_TRUE(Near(Pixel(55, 12), {1, 0, 0}));
   EXPECT_TRUE(Near(Pixel(55, 27), {1, 1, 1}));
   EXPECT_TRUE(Near(Pixel(65, 12), {0, 0, 1}));  // clipped away
+  EXPECT_TRUE(Near(Pixel(15, 45), {0.299f, 0.299f, 0.299f}));
 
   // Quads last one frame.
   Frame();
@@ -225,12 +234,11 @@ TEST_F(RenderFixture, RenderTextureTakesACameraPicture) {
   EXPECT_TRUE(target->IsCreated());
   EXPECT_EQ(target->width(), 32);
   ASSERT_TRUE(target->texture());
-  EXPECT_TRUE(target->texture()->flippedY());
 
   Camera* cam = MakeCamera({0, 0, -5}, {0, 1, 0, 1});
   cam->targetTexture = target;
   cam->SetEnabled(false);
-  MakeBox({0, 0, 0}, {2, 2, 2}, {1, 0, 0, 1});
+  MakeBox({0, 1, 0}, {8, 1, 1}, {1, 0, 0, 1});  // a red bar across the upper half
   cam->RenderOnce();
   std::vector<uint8_t> rgba;
   ASSERT_TRUE(target->ReadPixels(rgba));
@@ -239,10 +247,22 @@ TEST_F(RenderFixture, RenderTextureTakesACameraPicture) {
     const size_t i = (static_cast<size_t>(y) * 32 + static_cast<size_t>(x)) * 4;
     return Vec4(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) / 255.0f;
   };
-  EXPECT_TRUE(Near(at(16, 8), {1, 0, 0}));
-  EXPECT_TRUE(Near(at(0, 0), {0, 1, 0}));
   // Screen points of a texture camera are in the texture's pixels.
-  EXPECT_NEAR(cam->WorldToScreenPoint({0, 0, 0}).x, 16.0f, 1e-3f);
+  const Vec3 bar = cam->WorldToScreenPoint({0, 1, -0.5f});
+  EXPECT_NEAR(bar.x, 16.0f, 1e-3f);
+  ASSERT_LT(bar.y, 8.0f);
+  EXPECT_TRUE(Near(at(16, static_cast<int>(bar.y)), {1, 0, 0}));
+  EXPECT_TRUE(Near(at(16, 15 - static_cast<int>(bar.y)), {0, 1, 0}));
+
+  // Its image shows upright on an overlay quad covering the screen.
+  OverlayQuad q;
+  q.size = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
+  q.texture = target->texture();
+  renderer->SubmitOverlayQuad(q);
+  Frame();
+  const int sy = static_cast<int>(bar.y / 16.0f * kHeight);
+  EXPECT_TRUE(Near(Pixel(kWidth / 2, sy), {1, 0, 0}));
+  EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight - 1 - sy), {0, 1, 0}));
 
   target->Release();
   EXPECT_FALSE(target->IsCreated());

@@ -24,6 +24,8 @@ struct OverlayQuad {
   float depth = 0;
   // Turned about the rectangle's centre, degrees clockwise on screen.
   float rotationDeg = 0;
+  // Shown in shades of grey (after the colour is applied).
+  bool greyscale = false;
   // Clip rectangle in screen pixels (x, y from the top-left, w, h); w <= 0: no clipping.
   Vec4 clip{0, 0, 0, 0};
 };
