@@ -14,6 +14,7 @@
 #include "render/shader.h"
 #include "render/shader_sources.h"
 #include "render_fixture.h"
+#include "support/test_env.h"
 
 namespace zw::test {
 namespace {
@@ -308,7 +309,8 @@ TEST_F(RenderFixture, ShaderSourcesCompileForBothDialects) {
 }
 
 TEST_F(RenderFixture, MaterialTexturesLoadFromTheAssetsFolderOnly) {
-  const auto dir = std::filesystem::temp_directory_path() / "zw_render_assets";
+  zw_test::TempDir assets;
+  const std::filesystem::path dir = assets.path();
   std::filesystem::create_directories(dir / "textures");
   const uint8_t px[4] = {0, 255, 0, 255};
   ASSERT_TRUE(WritePng((dir / "textures" / "green.png").string(), px, 1, 1));
@@ -317,16 +319,34 @@ TEST_F(RenderFixture, MaterialTexturesLoadFromTheAssetsFolderOnly) {
   LogCapture log;
   EXPECT_TRUE(renderer->LoadTexture("textures/green.png"));
   EXPECT_FALSE(renderer->LoadTexture("textures/missing.png"));
-  EXPECT_FALSE(renderer->LoadTexture("../zw_render_assets/textures/green.png"));
+  EXPECT_FALSE(renderer->LoadTexture("../" + dir.filename().string() + "/textures/green.png"));
   EXPECT_FALSE(renderer->LoadTexture("/etc/passwd"));
-  EXPECT_TRUE(log.Contains("outside the assets folder"));
+  EXPECT_EQ(log.Count("outside the assets folder"), 2);
 
   MakeCamera({0, 0, -5});
   MeshRenderer* box = MakeBox({0, 0, 0}, {2, 2, 2}, {1, 1, 1, 1});
   box->texture = "textures/green.png";
   Frame();
   EXPECT_TRUE(Near(Pixel(width / 2, height / 2), {0, 1, 0}));
-  std::filesystem::remove_all(dir);
+}
+
+// The engine test scene other modules build on: its objects and a lit,
+// shadowed picture with the red ball where the camera says.
+TEST_F(RenderFixture, EngineTestSceneDraws) {
+  engine->world().SetAssetsDir(zw_test::AssetsDir());
+  const SceneLoadResult loaded = engine->world().LoadScene("EngineTest");
+  ASSERT_TRUE(loaded.ok) << loaded.error;
+  for (const char* path : {"Ground", "Pedestal", "Ball", "Box/Bottom", "Box/Left", "Box/Right", "Box/Back",
+                           "Box/Front", "Main Camera", "Sun"})
+    EXPECT_NE(engine->world().FindByPath(path), nullptr) << path;
+  Camera* cam = Camera::main();
+  ASSERT_NE(cam, nullptr);
+  Frame();
+  EXPECT_GE(renderer->stats().shadowCasters, 8);
+  const Vec3 ball = cam->WorldToScreenPoint(engine->world().FindByPath("Ball")->transform().position());
+  const Vec4 p = Pixel(static_cast<int>(ball.x), static_cast<int>(ball.y));
+  EXPECT_GT(p.r, 0.6f);
+  EXPECT_LT(p.g, 0.35f);
 }
 
 TEST(RenderNoContext, RunsWithoutDrawingWhenNoWindowCanBeMade) {
