@@ -85,7 +85,7 @@ void Renderer::EndFrame() {
   m.Present();
 }
 
-void Renderer::OnSceneUnload() { impl_->quads.clear(); }
+void Renderer::OnSceneUnload() {}
 
 void Renderer::SubmitOverlayQuad(const OverlayQuad& quad) {
   if (!impl_->ready || quad.size.x == 0 || quad.size.y == 0) return;

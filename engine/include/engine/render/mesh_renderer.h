@@ -25,6 +25,7 @@ class MeshRenderer : public Component {
   Vec2 offset{0, 0};        // texture offset
   bool lit = true;          // false: colour (and texture) as is
   bool transparent = false; // blended with what is behind, using the alpha
+                            // (a colour alpha below 1 blends as well)
   bool greyscale = false;   // shown in shades of grey
   bool visible = true;      // false: not drawn (the object keeps working)
   bool castShadows = true;
