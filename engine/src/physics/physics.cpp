@@ -116,6 +116,7 @@ void Physics::Register(Collider& collider) {
   if (collider.physics_) collider.physics_->Unregister(collider);
   auto rec = std::make_unique<ColliderRec>();
   rec->collider = &collider;
+  rec->object = &collider.gameObject();
   rec->seq = impl_->nextSeq++;
   collider.physics_ = this;
   collider.record_ = rec.get();

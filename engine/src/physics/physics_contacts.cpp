@@ -109,9 +109,10 @@ Handle<GameObject> BodyObjectApart(const Collider& c) {
 void Physics::Impl::SyncTriggers() {
   for (auto& c : colliders) {
     if (c->role != Role::Trigger) continue;
-    const Transform& t = c->collider->transform();
-    Quat rot = t.rotation();
-    c->ghost->setWorldTransform(ToBt(t.position() + rot * c->shape.center, rot));
+    Vec3 pos;
+    Quat rot;
+    WorldPose(c->collider->gameObject().transform(), pos, rot);
+    c->ghost->setWorldTransform(ToBt(pos + rot * c->shape.center, rot));
   }
 }
 

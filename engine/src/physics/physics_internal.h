@@ -8,8 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/game_object.h"
 #include "engine/handle.h"
 #include "engine/math.h"
+#include "engine/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -21,6 +23,21 @@ inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Vec3 ToVec3(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
 inline Quat ToQuat(const btQuaternion& q) { return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
 inline btTransform ToBt(Vec3 p, Quat r) { return btTransform(ToBt(r), ToBt(p)); }
+
+// World pose and scale of a transform; roots (most colliders) read their
+// local values directly.
+inline void WorldPose(const Transform& t, Vec3& position, Quat& rotation) {
+  if (!t.gameObject().parent()) {
+    position = t.localPosition();
+    rotation = t.localRotation();
+  } else {
+    position = t.position();
+    rotation = t.rotation();
+  }
+}
+inline Vec3 WorldScale(const Transform& t) {
+  return t.gameObject().parent() ? t.lossyScale() : t.localScale();
+}
 
 // Broadphase groups: triggers are not in the world; they query it.
 constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
@@ -53,22 +70,25 @@ enum class Role {
 };
 
 struct ColliderRec {
+  // Read every step (kept together).
   Collider* collider = nullptr;
-  uint32_t seq = 0;  // registration order, for deterministic pair keys
+  GameObject* object = nullptr;  // the collider's object
   Role role = Role::None;
-  BodyRec* owner = nullptr;
-  const GameObject* parent = nullptr;  // the object's parent when placed
   bool built = false;
   bool convex = false;
+  bool inWorld = false;
+  bool synced = false;  // static pose valid
+  uint32_t seq = 0;     // registration order, for deterministic pair keys
+  const GameObject* parent = nullptr;  // the object's parent when placed
+  BodyRec* owner = nullptr;
   ColliderShape desc;
   Vec3 scale{0};
-  BuiltShape shape;
-  std::unique_ptr<btRigidBody> staticBody;
-  bool inWorld = false;
-  std::unique_ptr<btCollisionObject> ghost;
-  bool synced = false;  // static pose valid
   Vec3 syncedPos{0};
   Quat syncedRot{1, 0, 0, 0};
+  std::unique_ptr<btRigidBody> staticBody;
+  // Read when something changed.
+  std::unique_ptr<btCollisionObject> ghost;
+  BuiltShape shape;
 };
 
 struct BodyRec {
@@ -137,7 +157,7 @@ struct Physics::Impl {
   // Brings the world up to date with components and transforms; with
   // forStep, waiting forces are applied as well.
   void Flush(bool forStep);
-  void CheckShapeEdits();
+  void PollColliders();
   void SyncBodyPose(physics_detail::BodyRec& b);
   void SyncStaticPose(physics_detail::ColliderRec& rec);
   void ApplyPending(physics_detail::BodyRec& b);

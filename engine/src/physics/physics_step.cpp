@@ -10,7 +10,7 @@ namespace zw {
 using namespace physics_detail;
 
 void Physics::Impl::Flush(bool forStep) {
-  CheckShapeEdits();
+  PollColliders();
   if (dirty) Reassign();
   for (auto& b : bodies) {
     if (b->shapeDirty) RebuildBody(*b);
@@ -18,30 +18,39 @@ void Physics::Impl::Flush(bool forStep) {
     SyncBodyPose(*b);
     if (forStep) ApplyPending(*b);
   }
-  for (auto& c : colliders)
-    if (c->role == Role::Static) SyncStaticPose(*c);
 }
 
-void Physics::Impl::CheckShapeEdits() {
-  for (auto& up : colliders) {
-    ColliderRec& c = *up;
+// Rebuilds the shapes of edited or rescaled colliders, notices colliders that
+// must be placed again, and moves static colliders to their objects' poses.
+void Physics::Impl::PollColliders() {
+  // Memory-bound: every collider's component and object are read each step,
+  // so the next ones are fetched ahead.
+  const size_t n = colliders.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 4 < n) __builtin_prefetch(colliders[i + 4].get());
+    if (i + 2 < n) {
+      __builtin_prefetch(colliders[i + 2]->collider);
+      __builtin_prefetch(&colliders[i + 2]->object->transform());
+    }
+    ColliderRec& c = *colliders[i];
     if (c.role == Role::None) continue;
+    const Transform& t = c.object->transform();
     // A changed trigger flag or a new parent may change where it belongs.
-    if (c.collider->isTrigger != (c.role == Role::Trigger) || c.collider->gameObject().parent() != c.parent) {
+    if (c.collider->isTrigger != (c.role == Role::Trigger) || t.gameObject().parent() != c.parent) {
       dirty = true;
       continue;
     }
     ColliderShape desc = c.collider->Shape();
-    Vec3 scale = c.collider->transform().lossyScale();
-    if (desc == c.desc && scale == c.scale) continue;
-    Rebuild(c, desc, scale, c.convex);
+    Vec3 scale = WorldScale(t);
+    if (!(desc == c.desc && scale == c.scale)) Rebuild(c, desc, scale, c.convex);
+    if (c.role == Role::Static) SyncStaticPose(c);
   }
 }
 
 void Physics::Impl::SyncBodyPose(BodyRec& b) {
-  Transform& t = b.rb->transform();
-  Vec3 pos = t.position();
-  Quat rot = t.rotation();
+  Vec3 pos;
+  Quat rot;
+  WorldPose(b.rb->gameObject().transform(), pos, rot);
   if (!b.forceSync && pos == b.seenPos && rot == b.seenRot) return;
   // Moved by game code (kinematic bodies always follow their transform).
   b.forceSync = false;
@@ -59,9 +68,9 @@ void Physics::Impl::SyncBodyPose(BodyRec& b) {
 
 void Physics::Impl::SyncStaticPose(ColliderRec& rec) {
   if (!rec.staticBody) return;
-  const Transform& t = rec.collider->transform();
-  Vec3 pos = t.position();
-  Quat rot = t.rotation();
+  Vec3 pos;
+  Quat rot;
+  WorldPose(rec.object->transform(), pos, rot);
   if (rec.synced && pos == rec.syncedPos && rot == rec.syncedRot) return;
   rec.synced = true;
   rec.syncedPos = pos;
@@ -97,11 +106,10 @@ void Physics::Impl::WriteBack() {
     b.prevRot = b.currRot;
     b.currPos = ToVec3(xf.getOrigin());
     b.currRot = ToQuat(xf.getRotation());
-    Transform& t = b.rb->transform();
+    Transform& t = b.rb->gameObject().transform();
     t.SetPosition(b.currPos);
     t.SetRotation(b.currRot);
-    b.seenPos = t.position();
-    b.seenRot = t.rotation();
+    WorldPose(t, b.seenPos, b.seenRot);
   }
 }
 
@@ -109,17 +117,20 @@ void Physics::Impl::Interpolate(float alpha) {
   for (auto& up : bodies) {
     BodyRec& b = *up;
     if (!b.inWorld || b.kinematic) continue;
-    Transform& t = b.rb->transform();
+    Transform& t = b.rb->gameObject().transform();
     // A pose written by game code since the step stays; the next step takes it.
-    if (t.position() != b.seenPos || t.rotation() != b.seenRot) continue;
+    Vec3 shownPos;
+    Quat shownRot;
+    WorldPose(t, shownPos, shownRot);
+    if (shownPos != b.seenPos || shownRot != b.seenRot) continue;
     Vec3 pos = b.currPos;
     Quat rot = b.currRot;
     if (b.prevPos != b.currPos) pos = glm::mix(b.prevPos, b.currPos, alpha);
     if (b.prevRot != b.currRot) rot = glm::slerp(b.prevRot, b.currRot, alpha);
+    if (pos == shownPos && rot == shownRot) continue;
     t.SetPosition(pos);
     t.SetRotation(rot);
-    b.seenPos = t.position();
-    b.seenRot = t.rotation();
+    WorldPose(t, b.seenPos, b.seenRot);
   }
 }
 
