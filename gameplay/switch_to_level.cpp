@@ -10,6 +10,7 @@
 #include "gameplay/third_person_camera.h"
 #include "gameplay/toss.h"
 #include "scoring/player_level.h"
+#include "ui/ui_follow_target.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ void SetActiveIfFound(zw::GameObject* root, const std::string& name, bool active
 }
 
 void ReanchorFloatingText(zw::GameObject& anchor) {
-  // Filled in with the follow-target anchors of the interface.
-  (void)anchor;
+  if (UIFollowTarget* follow = anchor.GetComponent<UIFollowTarget>()) follow->SetTarget();
 }
 
 }  // namespace

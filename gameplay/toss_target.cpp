@@ -4,7 +4,10 @@
 #include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/ui/floating_text.h"
+#include "engine/ui/widget.h"
 #include "engine/world.h"
 #include "gameplay/toss_projectile.h"
 #include "scoring/player_score.h"
@@ -17,6 +20,7 @@ const zw::Light* LightOf(const zw::GameObject& o) { return o.GetComponentInChild
 
 void TossTarget::Reflect(zw::FieldBuilder<TossTarget>& f) {
   f.Field("pointsText", &TossTarget::pointsText)
+      .Field("pointsAnchor", &TossTarget::pointsAnchor)
       .Field("expectedItem", &TossTarget::expectedItem)
       .Enum("matchType", &TossTarget::matchType, {{"Tag", MatchType::Tag}, {"Color", MatchType::Color}})
       .Field("destroyDelay", &TossTarget::destroyDelay);
@@ -70,10 +74,27 @@ void TossTarget::OnTriggerEnter(zw::Collider& other) {
   zw::World::Get().Destroy(item, destroyDelay);
 }
 
+bool TossTarget::PointsPosition(zw::Vec2& pixel) const {
+  if (const zw::GameObject* anchor = pointsAnchor.Get(); anchor && anchor->activeInHierarchy()) {
+    if (const zw::Widget* w = anchor->GetComponent<zw::Widget>(); w && w->IsShown()) {
+      pixel = w->ScreenRect().center();
+      return true;
+    }
+  }
+  const zw::Camera* camera = zw::Camera::main();
+  if (!camera) return false;
+  const zw::Vec3 p = camera->WorldToScreenPoint(transform().position());
+  if (!(p.z > 0)) return false;
+  pixel = {p.x, p.y};
+  return true;
+}
+
 void TossTarget::ShowPoints(int points, zw::Color color) {
-  // Filled in with the floating text of the interface toolkit.
-  (void)points;
-  (void)color;
+  zw::FloatingText* text = pointsText.Get();
+  if (!text) text = zw::FloatingText::Find();
+  zw::Vec2 pixel;
+  if (!text || !PointsPosition(pixel)) return;
+  text->Show(pixel, points, color, kStayDuration + kFloatSeconds);
 }
 
 ZW_REGISTER_COMPONENT(TossTarget);

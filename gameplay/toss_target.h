@@ -9,6 +9,7 @@
 #include "engine/registry.h"
 
 namespace zw {
+class FloatingText;
 class GameObject;
 }
 
@@ -18,12 +19,18 @@ class TossTarget : public zw::Component {
  public:
   enum class MatchType { Tag = 0, Color = 1 };
 
-  zw::Handle<zw::Component> pointsText;     // the floating text showing the points
+  // The floating text that shows the points (default: the first in the scene).
+  zw::Handle<zw::FloatingText> pointsText;
+  // The interface anchor kept over this volume (its widget's centre is where
+  // the points appear); without one, the volume's own place on the screen.
+  zw::Handle<zw::GameObject> pointsAnchor;
   zw::Handle<zw::GameObject> expectedItem;  // the sample of what counts as a hit
   MatchType matchType = MatchType::Tag;
   float destroyDelay = 0.1f;
 
+  // The points hold for the stay, then rise and fade over the float time.
   static constexpr float kStayDuration = 0.25f;
+  static constexpr float kFloatSeconds = 0.75f;
   static constexpr zw::Color kHitColor{0, 1, 0, 1};
   static constexpr zw::Color kMissColor{1, 0, 0, 1};
 
@@ -41,6 +48,8 @@ class TossTarget : public zw::Component {
 
  private:
   void ShowPoints(int points, zw::Color color);
+  // Where the points appear on the screen; false when nowhere (no camera, or behind it).
+  bool PointsPosition(zw::Vec2& pixel) const;
   PlayerScore* playerScore();
 
   zw::Handle<PlayerScore> playerScore_;
