@@ -1,0 +1,147 @@
+#pragma once
+// The interface module: draws every UIRoot's widgets after the 3D picture,
+// routes pointer presses to the top-most widget, moves the keyboard and
+// controller focus, and holds the fonts.
+//
+// Pointer: the module listens at kUiPointerPriority, above the swipe
+// recogniser. A press on a widget that takes presses (buttons, sliders,
+// toggles, raycastTarget widgets) is taken, so it never becomes a swipe; it
+// goes to the top-most such widget under the point (highest root depth, then
+// highest widget depth, then last in tree order). A button clicks when the
+// press that started on it is released on it. While a MessageBox is shown,
+// presses outside it are taken and dropped.
+//
+// Focus (TV boxes, keyboards, controllers): the first arrow key or D-pad
+// press shows a highlight frame on a control (the top-left one, or the last
+// focused one); later ones move it to the nearest enabled control in that
+// direction (see focus_nav.h). Return, Space or the controller's A press the
+// focused control. On an Android TV box the focus shows from the start. A
+// pointer press hides it again (not on TV boxes).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/input/pointer.h"
+#include "engine/module.h"
+#include "engine/ui/focus_nav.h"
+#include "engine/ui/font_cache.h"
+#include "engine/ui/widget.h"
+
+namespace zw {
+
+class Engine;
+class Input;
+class MessageBox;
+class UIRoot;
+struct EngineConfig;
+
+struct UiSystemDef {
+  bool tvMode = false;  // focus visible from the start
+};
+inline UiSystemDef DefaultUiSystemDef() { return {}; }
+
+class UiSystem : public EngineModule, public PointerListener {
+ public:
+  explicit UiSystem(const UiSystemDef& def = {});
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  // The current engine's interface module, or nullptr.
+  static UiSystem* Get();
+
+  const char* name() const override { return "ui"; }
+  void BeginFrame() override;
+  void PreRender() override;
+  void EndFrame() override;
+  void OnSceneUnload() override;
+
+  FontCache& fonts() { return fonts_; }
+
+  // ---- roots (UIRoot registers itself while enabled)
+  void AddRoot(UIRoot* root);
+  void RemoveRoot(UIRoot* root);
+  // Enabled roots, lowest depth first.
+  const std::vector<UIRoot*>& roots();
+
+  // A shown widget with its frame and draw position.
+  struct Entry {
+    Widget* widget = nullptr;
+    UiFrame frame;
+    int depth = 0;
+    int order = 0;  // tree order under its root
+  };
+  // The shown widgets of a root in draw order (fills out; its capacity is reused).
+  void Collect(UIRoot& root, std::vector<Entry>& out);
+
+  // ---- pointer
+  // The top-most widget that takes presses at a screen pixel (origin top
+  // left), or nullptr.
+  Widget* HitTest(Vec2 pixel);
+  bool OnPointerDown(const PointerEvent& e) override;
+  void OnPointerDrag(const PointerEvent& e) override;
+  void OnPointerUp(const PointerEvent& e) override;
+  void OnPointerCancel(const PointerEvent& e) override;
+
+  // ---- focus
+  Widget* focused() const { return focused_.Get(); }
+  bool focusVisible() const { return focusVisible_; }
+  void SetFocus(Widget* widget);  // shows the focus on it (nullptr hides it)
+  void HideFocus();
+  // An arrow key: shows the focus, or moves it. Returns the focused widget.
+  Widget* Navigate(NavDirection direction);
+  // The confirm key: presses the focused control; false when none is shown.
+  bool Submit();
+  // The shown controls the focus can move between (inside the message box
+  // while one is shown).
+  void FocusCandidates(std::vector<Widget*>& out);
+
+  // ---- modal message boxes (MessageBox registers itself while shown)
+  void AddModal(MessageBox* box);
+  void RemoveModal(MessageBox* box);
+  MessageBox* modal() const;
+
+  // The highlight frame around the focused control.
+  Color focusColor{1.0f, 0.82f, 0.2f, 1};
+  float focusThickness = 4;  // design units
+
+  static constexpr float kOverlayDepth = 1000;  // interface quads draw over other overlay quads
+
+ private:
+  struct Press {
+    int pointerId = 0;
+    bool active = false;
+    Handle<Widget> widget;
+  };
+  Press* FindPress(int pointerId);
+  void EnsureListening();
+  void UpdateHover();
+  void HandleKeys();
+  void DrawRoot(UIRoot& root);
+  void DrawFocusFrame(UiDrawContext& ctx, const UiFrame& frame);
+  bool UnderModal(const Widget& w) const;
+  void SortRoots();
+
+  UiSystemDef def_;
+  FontCache fonts_;
+  Input* input_ = nullptr;
+  int resolverId_ = -1;
+  std::vector<UIRoot*> roots_;
+  bool rootsDirty_ = false;
+  std::vector<Entry> entries_;  // reused each frame
+  std::vector<Widget*> candidates_;
+  std::vector<UiRect> candidateRects_;
+  std::array<Press, 12> presses_{};
+  Handle<Widget> hovered_;
+  Handle<Widget> focused_;
+  bool focusVisible_ = false;
+  bool lastPressMouse_ = false;
+  bool sawPress_ = false;
+  std::vector<Handle<MessageBox>> modals_;
+  uint64_t frame_ = 0;
+  UiSystem* previous_ = nullptr;
+};
+
+}  // namespace zw

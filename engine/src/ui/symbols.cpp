@@ -1,0 +1,127 @@
+#include "ui/symbols.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zw::symbols {
+namespace {
+
+constexpr int kSamples = 4;  // per axis
+constexpr float kPi = 3.14159265358979f;
+
+struct Vec {
+  float x, y;
+};
+
+// Even-odd point-in-polygon test.
+bool InPolygon(const Vec* poly, int n, float x, float y) {
+  bool inside = false;
+  for (int i = 0, j = n - 1; i < n; j = i++) {
+    const Vec& a = poly[i];
+    const Vec& b = poly[j];
+    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  }
+  return inside;
+}
+
+bool InRoundedRect(float x, float y, float x0, float y0, float x1, float y1, float r) {
+  if (x < x0 || x > x1 || y < y0 || y > y1) return false;
+  const float cx = std::clamp(x, x0 + r, x1 - r);
+  const float cy = std::clamp(y, y0 + r, y1 - r);
+  const float dx = x - cx, dy = y - cy;
+  return dx * dx + dy * dy <= r * r;
+}
+
+template <class Inside>
+void Fill(SymbolBitmap& b, float originX, float originY, Inside inside) {
+  b.alpha.assign(static_cast<size_t>(b.width) * static_cast<size_t>(b.height), 0);
+  for (int py = 0; py < b.height; ++py) {
+    for (int px = 0; px < b.width; ++px) {
+      int hits = 0;
+      for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const float x = static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSamples - originX;
+          const float y = static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamples - originY;
+          if (inside(x, y)) ++hits;
+        }
+      b.alpha[static_cast<size_t>(py) * static_cast<size_t>(b.width) + static_cast<size_t>(px)] =
+          static_cast<uint8_t>((hits * 255 + kSamples * kSamples / 2) / (kSamples * kSamples));
+    }
+  }
+}
+
+SymbolBitmap Star(int size) {
+  const float s = static_cast<float>(size);
+  const float width = 0.92f * s;
+  const float outer = width / (2.0f * std::sin(72.0f * kPi / 180.0f));
+  const float inner = outer * 0.40f;
+  Vec poly[10];
+  for (int k = 0; k < 10; ++k) {
+    const float a = (-90.0f + 36.0f * static_cast<float>(k)) * kPi / 180.0f;
+    const float r = (k % 2 == 0) ? outer : inner;
+    poly[k] = {r * std::cos(a), r * std::sin(a)};
+  }
+  const float starHeight = outer * (1.0f + std::cos(36.0f * kPi / 180.0f));
+  SymbolBitmap b;
+  b.width = static_cast<int>(std::ceil(width)) + 2;
+  b.height = static_cast<int>(std::ceil(starHeight)) + 2;
+  // The star's middle sits at about half the height of a capital letter.
+  const float middleAboveBaseline = 0.36f * s;
+  b.top = static_cast<int>(std::lround(middleAboveBaseline + starHeight * 0.5f)) + 1;
+  b.left = std::max(0, static_cast<int>(std::lround(0.04f * s)) - 1);
+  b.advance = std::round(width + 0.10f * s);
+  Fill(b, static_cast<float>(b.width) * 0.5f, 1.0f + outer, [&](float x, float y) { return InPolygon(poly, 10, x, y); });
+  return b;
+}
+
+SymbolBitmap Lock(int size) {
+  const float s = static_cast<float>(size);
+  const float w = 0.66f * s;
+  const float h = 0.84f * s;
+  const float bodyTop = 0.45f * h;
+  const float bodyH = h - bodyTop;
+  const float corner = 0.12f * w;
+  const float ro = 0.34f * w;            // shackle, outer radius
+  const float ri = ro - std::max(0.13f * w, 1.2f);  // inner radius
+  const float cx = w * 0.5f;
+  const float holeY = bodyTop + 0.38f * bodyH;
+  const float holeR = std::max(0.11f * w, 0.9f);
+  const float slotW = std::max(0.08f * w, 0.8f);
+  const float slotBottom = bodyTop + 0.76f * bodyH;
+
+  SymbolBitmap b;
+  b.width = static_cast<int>(std::ceil(w)) + 2;
+  b.height = static_cast<int>(std::ceil(h)) + 2;
+  b.top = static_cast<int>(std::lround(h)) + 1;
+  b.left = std::max(0, static_cast<int>(std::lround(0.05f * s)) - 1);
+  b.advance = std::round(w + 0.12f * s);
+  Fill(b, 1.0f, 1.0f, [&](float x, float y) {
+    if (InRoundedRect(x, y, 0, bodyTop, w, h, corner)) {
+      const float dx = x - cx, dy = y - holeY;
+      const bool hole = dx * dx + dy * dy <= holeR * holeR || (std::abs(dx) <= slotW * 0.5f && y >= holeY && y <= slotBottom);
+      return !hole;
+    }
+    // The shackle: half a ring on top, two legs down into the body.
+    const float dx = x - cx;
+    if (y <= ro) {
+      const float dy = y - ro;
+      const float d2 = dx * dx + dy * dy;
+      return d2 <= ro * ro && d2 >= ri * ri;
+    }
+    if (y <= bodyTop + 0.5f) {
+      const float ax = std::abs(dx);
+      return ax <= ro && ax >= ri;
+    }
+    return false;
+  });
+  return b;
+}
+
+}  // namespace
+
+SymbolBitmap Rasterise(TextSymbol symbol, int pixelSize) {
+  pixelSize = std::max(pixelSize, 4);
+  return symbol == TextSymbol::Star ? Star(pixelSize) : Lock(pixelSize);
+}
+
+}  // namespace zw::symbols
