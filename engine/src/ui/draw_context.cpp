@@ -4,15 +4,6 @@
 #include "engine/render/texture.h"
 
 namespace zw {
-namespace {
-
-template <class Q>
-void SetOverlayGreyscale(Q& quad) {
-  if constexpr (requires { quad.greyscale; }) quad.greyscale = true;
-}
-
-}  // namespace
-
 bool UiDrawContext::drawing() const { return renderer && renderer->ready(); }
 
 void UiDrawContext::Rect(const UiRect& design, Color color, const std::shared_ptr<const Texture>& texture, Vec4 uv,
@@ -24,14 +15,9 @@ void UiDrawContext::Rect(const UiRect& design, Color color, const std::shared_pt
   q.size = {px.w, px.h};
   q.uvMin = {uv.x, uv.y};
   q.uvMax = {uv.z, uv.w};
-  if (greyscale && !texture) {
-    // A plain colour turns grey here; textures turn grey in the overlay shader.
-    const float l = Luminance(color);
-    color = {l, l, l, color.a};
-  }
   q.color = color.ToVec4();
   q.texture = texture;
-  if (greyscale && texture) SetOverlayGreyscale(q);
+  q.greyscale = greyscale;
   if (clipPixels) q.clip = *clipPixels;
   PixelQuad(q);
 }

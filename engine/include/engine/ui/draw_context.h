@@ -28,15 +28,12 @@ class UiDrawContext {
   bool drawing() const;
   // A rectangle in design units: a texture (uv: min x, min y, max x, max y;
   // v = 0 at the top of the image) tinted by color, or a plain colour. With
-  // greyscale the texture shows its luminance times the tint.
+  // greyscale the tinted result is shown in shades of grey (its luminance).
   void Rect(const UiRect& design, Color color, const std::shared_ptr<const Texture>& texture = nullptr,
             Vec4 uv = {0, 0, 1, 1}, bool greyscale = false, const Vec4* clipPixels = nullptr);
   // A quad already in screen pixels (its depth is set here).
   void PixelQuad(OverlayQuad& quad);
   UiRect ToPixels(const UiRect& design) const { return design.Scaled(scale); }
 };
-
-// Rec. 601 luminance, the grey a colour turns into in the greyscale look.
-inline float Luminance(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
 }  // namespace zw

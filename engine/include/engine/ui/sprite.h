@@ -7,8 +7,8 @@
 //     "shader": "Unlit/Transparent GreyScale", "size": [200, 120] }
 //
 // The shader names the look: "Unlit/Transparent Colored" (the image times the
-// colour) or "Unlit/Transparent GreyScale" (the image's luminance times the
-// colour), for example for a locked level's picture.
+// colour) or "Unlit/Transparent GreyScale" (the same in shades of grey, by
+// luminance), for example for a locked level's picture.
 #include <memory>
 #include <optional>
 #include <string>
