@@ -70,9 +70,11 @@ Vec3 Physics::gravity() const { return impl_->gravity; }
 void Physics::SetGravity(Vec3 g) {
   impl_->gravity = g;
   impl_->world.setGravity(ToBt(g));
+  // The world only tells awake bodies; sleeping ones are told (and woken) here.
   for (auto& b : impl_->bodies) {
-    if (b->body && b->configured && !b->useGravity) b->body->setGravity(btVector3(0, 0, 0));
-    if (b->body) b->body->activate();
+    if (!b->body || !b->configured) continue;
+    b->body->setGravity(b->useGravity ? ToBt(g) : btVector3(0, 0, 0));
+    if (!b->kinematic) b->body->activate(true);
   }
 }
 

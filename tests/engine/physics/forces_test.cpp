@@ -92,6 +92,15 @@ TEST_F(PhysicsTest, GravityPullsDynamicBodiesUnlessSwitchedOff) {
   EXPECT_FLOAT_EQ(floating->transform().position().y, 10.0f);
 }
 
+TEST_F(PhysicsTest, GravityChangesReachSleepingBodies) {
+  Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
+  zw::Rigidbody* rb = Ball("Ball", {0, 0.5f, 0});
+  ASSERT_TRUE(engine_->RunUntil([&] { return rb->IsSleeping(); }, 500));
+  physics().SetGravity({0, 9.81f, 0});
+  Frames(25);
+  EXPECT_GT(rb->position().y, 1.0f);
+}
+
 TEST_F(PhysicsTest, DragSlowsABody) {
   zw::Rigidbody* rb = Ball("Ball", {0, 0, 0}, false);
   rb->drag = 1;
