@@ -172,6 +172,22 @@ TEST_F(UiPicture, PortraitAndGreyscale) {
   EXPECT_GT(CountNear(g, {0.299f, 0.299f, 0.299f}, 0.03f), int(g.w * g.h * 0.95f));
 }
 
+TEST_F(UiPicture, FocusFrameSurroundsTheFocusedButton) {
+  Start(1280, 720);
+  auto* a = Make<Button>("A", Anchor::Center, {-150, 0});
+  auto* b = Make<Button>("B", Anchor::Center, {150, 0});
+  a->size = b->size = {200, 60};
+  a->color = b->color = {0.2f, 0.5f, 0.9f, 1};
+  UiSystem::Get()->SetFocus(b);
+  Frame("ui_focus");
+  const Color f = UiSystem::Get()->focusColor;
+  const Vec3 focus{f.r, f.g, f.b};
+  const UiRect rb = b->ScreenRect();
+  const UiRect ra = a->ScreenRect();
+  EXPECT_GT(CountNear({rb.x - 6, rb.y - 6, rb.w + 12, 6}, focus), int(rb.w));
+  EXPECT_EQ(CountNear({ra.x - 6, ra.y - 6, ra.w + 12, ra.h + 12}, focus), 0);
+}
+
 TEST_F(UiPicture, MessageBoxDimsTheScreen) {
   Start(1280, 720);
   MessageBox::Show("Test mode", "PlayerScore::Start shows this box while test mode is on.");
