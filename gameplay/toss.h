@@ -50,6 +50,7 @@ class Toss : public zw::Component {
   static constexpr float kNextSpawnDelay = 1.0f;
   static constexpr float kGrowthRate = 10.0f;  // full size in a tenth of a second
   static constexpr float kForwardPart = 0.5f;
+  static constexpr float kSidewaysFactor = 0.75f;  // weight of the swipe's sideways part
   static constexpr float kHitTargetPressScale = 1.1f;
 
   // Starts a game of throwing: the resting item goes, the count restarts and
@@ -110,7 +111,7 @@ class Toss : public zw::Component {
   zw::Vec3 tossObjectOriginalScale_{0, 0, 0};
   float tossObjectCurrentScale_ = 0;
   float countDown_ = 0;
-  float xSwipeFactor_ = 0.75f;
+  float xSwipeFactor_ = kSidewaysFactor;
   int tossedCount_ = 0;
   float gameOverCounter_ = 0;
   float autoTossCountDown_ = 0;

@@ -1,0 +1,103 @@
+// Whole games of scene 1, level 1, played headless by the zabberwick
+// executable from scripts of real swipes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "engine/prefs.h"
+#include "support/test_env.h"
+
+namespace {
+
+std::string Binary() {
+  if (const char* env = std::getenv("ZW_BINARY"); env && *env) return env;
+  return ZW_BINARY;
+}
+
+// Ten aimed throws, the wait for the end of the game, and a dump.
+std::string GameScript(const std::string& aim, const std::string& dumpFile) {
+  std::ostringstream s;
+  s << "frames 45\n";
+  for (int i = 0; i < 10; ++i) s << "toss-to " << aim << "\nframes 80\n";
+  s << "wait 5.5\ndump " << dumpFile << "\nprint-result\n";
+  return s.str();
+}
+
+struct GameRun {
+  int status = -1;
+  nlohmann::json dump;
+  std::string analytics;
+};
+
+GameRun Play(const zw_test::TempDir& dir, const std::string& aim) {
+  const std::string script = dir.path() + "/game.txt";
+  const std::string dumpFile = dir.path() + "/dump.json";
+  std::ofstream(script) << GameScript(aim, dumpFile);
+  const std::string cmd = "'" + Binary() + "' --headless --size 320x180 --scene 1 --seed 7 --assets '" +
+                          zw_test::AssetsDir() + "' --data-dir '" + dir.path() + "/data' --script '" + script +
+                          "' > '" + dir.path() + "/out.txt' 2>&1";
+  GameRun run;
+  run.status = std::system(cmd.c_str());
+  std::ifstream dump(dumpFile);
+  if (dump) run.dump = nlohmann::json::parse(dump, nullptr, false);
+  std::ifstream analytics(dir.path() + "/data/analytics.jsonl");
+  std::stringstream text;
+  text << analytics.rdbuf();
+  run.analytics = text.str();
+  return run;
+}
+
+int CountEvents(const std::string& analytics, const std::string& name) {
+  int n = 0;
+  std::istringstream lines(analytics);
+  for (std::string line; std::getline(lines, line);) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_discarded() && j.value("name", "") == name) ++n;
+  }
+  return n;
+}
+
+TEST(PlayEndToEnd, AimedThrowsWinWithStarsAndKeepTheRecords) {
+  zw_test::TempDir dir;
+  GameRun run = Play(dir, "right");
+  ASSERT_EQ(run.status, 0) << "see " << dir.path() << "/out.txt";
+  ASSERT_TRUE(run.dump.is_object());
+  EXPECT_EQ(run.dump["level"], 1);
+  EXPECT_EQ(run.dump["tossItemsLeft"], 0);
+  EXPECT_GE(run.dump["stars"].get<int>(), 1);
+  EXPECT_GT(run.dump["score"].get<int>(), 5000);
+  EXPECT_EQ(run.dump["highScore"], run.dump["score"]);
+  EXPECT_EQ(CountEvents(run.analytics, "Save.HighScoreV2"), 1);
+  EXPECT_EQ(CountEvents(run.analytics, "Set.PlayCount"), 1);
+
+  // The records are in the store for the next start.
+  zw::Prefs prefs;
+  ASSERT_TRUE(prefs.Open(dir.path() + "/data/prefs.db"));
+  EXPECT_EQ(prefs.GetInt("HighScoreV2_1_1", -1), run.dump["score"].get<int>());
+  EXPECT_EQ(prefs.GetInt("MaxScoreV2_1_1", -1), 10000);
+  EXPECT_EQ(prefs.GetInt("PlayCount_1_1", -1), 1);
+}
+
+TEST(PlayEndToEnd, ThrowsIntoTheWrongVolumesLoseWithANegativeScore) {
+  zw_test::TempDir dir;
+  GameRun run = Play(dir, "wrong");
+  ASSERT_EQ(run.status, 0) << "see " << dir.path() << "/out.txt";
+  ASSERT_TRUE(run.dump.is_object());
+  EXPECT_EQ(run.dump["tossItemsLeft"], 0);
+  EXPECT_LT(run.dump["score"].get<int>(), 0);
+  EXPECT_EQ(run.dump["stars"], 0);
+  // The play is counted; a negative score beats no record (an absent record
+  // reads -1), so no high score is saved.
+  EXPECT_EQ(CountEvents(run.analytics, "Set.PlayCount"), 1);
+  EXPECT_EQ(CountEvents(run.analytics, "Save.HighScoreV2"), 0);
+  zw::Prefs prefs;
+  ASSERT_TRUE(prefs.Open(dir.path() + "/data/prefs.db"));
+  EXPECT_EQ(prefs.GetInt("PlayCount_1_1", -1), 1);
+  EXPECT_FALSE(prefs.HasKey("HighScoreV2_1_1"));
+}
+
+}  // namespace

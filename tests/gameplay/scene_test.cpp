@@ -1,0 +1,152 @@
+// The playable scene 1 as shipped: its levels are complete, its props rest
+// until knocked, and every scoring volume takes its own items from an
+// ordinary swipe.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "common/extensions.h"
+#include "core/player_state.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/world.h"
+#include "gameplay/boomerang.h"
+#include "gameplay/toss.h"
+#include "gameplay/toss_projectile.h"
+#include "gameplay/toss_target.h"
+#include "gameplay/wind_blown.h"
+#include "scoring/player_level.h"
+#include "scoring/player_score.h"
+#include "support/test_env.h"
+
+namespace {
+
+class SceneOneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zw::EngineConfig cfg;
+    cfg.headless = true;
+    cfg.fixedDt = 1 / 60.f;
+    cfg.assetsDir = zw_test::AssetsDir();
+    cfg.skipModules = {"render", "audio"};
+    engine_ = std::make_unique<zw::Engine>(cfg);
+    zw::SceneLoadResult r = world().LoadScene("Level_01");
+    ASSERT_TRUE(r.ok) << r.error;
+    RunFrames(2);
+  }
+  zw::World& world() { return engine_->world(); }
+  void RunFrames(int n) {
+    for (int i = 0; i < n; ++i) engine_->RunFrame();
+  }
+  void RunSeconds(float s) { RunFrames(static_cast<int>(std::ceil(s * 60))); }
+  zw::GameObject* LevelRoot(int n) { return world().FindWithTag("Level_" + std::to_string(n)); }
+
+  // A real upward swipe from the active hit target.
+  void Throw(float pixels, float degrees) {
+    zw::GameObject* hit = world().FindWithTag("HitTarget");
+    ASSERT_NE(hit, nullptr);
+    zw::Vec3 p = zw::Camera::main()->WorldToScreenPoint(hit->transform().position());
+    const zw::Vec2 from{p.x, p.y};
+    const float a = glm::radians(degrees);
+    const zw::Vec2 delta{pixels * std::sin(a), -pixels * std::cos(a)};
+    zw::Input& input = *zw::Input::Get();
+    input.InjectPointerDown(from);
+    RunFrames(1);
+    for (int i = 1; i <= 12; ++i) {
+      input.InjectPointerMove(from + delta * (static_cast<float>(i) / 12));
+      RunFrames(1);
+    }
+    input.InjectPointerUp(from + delta);
+    RunFrames(1);
+  }
+
+  std::unique_ptr<zw::Engine> engine_;
+};
+
+TEST_F(SceneOneTest, StartsOnLevelOneAndPlaying) {
+  ASSERT_NE(PlayerLevel::Instance(), nullptr);
+  EXPECT_EQ(PlayerLevel::Instance()->GetLevel(), 1);
+  EXPECT_GE(PlayerLevel::Instance()->GetMaxLevel(), 3);
+  EXPECT_EQ(PlayerState::Instance()->State(), PlayerState::PlayerStates::Playing);
+  RunSeconds(0.6f);
+  Toss* toss = LevelRoot(1)->GetComponentInChildren<Toss>();
+  ASSERT_NE(toss, nullptr);
+  EXPECT_NE(toss->restingItem(), nullptr);
+  EXPECT_EQ(PlayerScore::Instance()->GetTossItemsLeft(), 10);
+}
+
+TEST_F(SceneOneTest, EveryLevelIsComplete) {
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    zw::GameObject* root = LevelRoot(n);
+    ASSERT_NE(root, nullptr);
+    zw::GameObject* tossObject = Extensions::Search(root, "Toss");
+    ASSERT_NE(tossObject, nullptr);
+    Toss* toss = tossObject->GetComponent<Toss>();
+    ASSERT_NE(toss, nullptr);
+    zw::GameObject* hit = Extensions::Search(root, "HitTarget");
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->parent(), tossObject);
+    EXPECT_TRUE(hit->CompareTag("HitTarget"));
+    ASSERT_GE(toss->tossObjects.size(), 2u);
+    for (auto& t : toss->tossObjects) {
+      ASSERT_TRUE(t.Get());
+      EXPECT_FALSE(t->activeSelf());
+      EXPECT_NE(t->GetComponent<zw::Rigidbody>(), nullptr);
+      EXPECT_NE(t->GetComponent<TossProjectile>(), nullptr);
+    }
+    ASSERT_NE(Extensions::Search(root, "TossTarget1"), nullptr);
+    ASSERT_NE(Extensions::Search(root, "TossTarget2"), nullptr);
+  }
+}
+
+TEST_F(SceneOneTest, PropsRestUntilKnocked) {
+  RunSeconds(12);
+  for (Boomerang* b : world().FindComponents<Boomerang>()) {
+    EXPECT_FALSE(b->flying) << b->gameObject().Path();
+    EXPECT_FALSE(b->hit) << b->gameObject().Path();
+  }
+  for (WindBlown* w : world().FindComponents<WindBlown>()) EXPECT_FALSE(w->flying) << w->gameObject().Path();
+}
+
+// For each level and volume: the swipe angle (degrees from the vertical) and
+// length of an ordinary throw into it.
+struct Shot {
+  int level;
+  const char* target;
+  float degrees;
+  float pixels;
+};
+
+TEST_F(SceneOneTest, EveryVolumeTakesItsOwnItemsFromAnOrdinarySwipe) {
+  const Shot shots[] = {
+      {1, "TossTarget1", -23, 300}, {1, "TossTarget2", 23, 300},  //
+      {2, "TossTarget1", -38, 300}, {2, "TossTarget2", 38, 300}, {2, "TossTarget3", 0, 450},
+      {3, "TossTarget1", -15, 300}, {3, "TossTarget2", 15, 300},
+  };
+  for (const Shot& s : shots) {
+    SCOPED_TRACE(std::string("level ") + std::to_string(s.level) + " " + s.target);
+    PlayerLevel::Instance()->SetLevel(s.level);
+    RunSeconds(6);  // the camera glides over
+    zw::GameObject* targetObject = Extensions::Search(LevelRoot(s.level), s.target);
+    ASSERT_NE(targetObject, nullptr);
+    TossTarget* target = targetObject->GetComponent<TossTarget>();
+    // Only the volume's own item kind is spawned.
+    Toss* toss = Extensions::Search(LevelRoot(s.level), "Toss")->GetComponent<Toss>();
+    toss->tossObjects = {target->expectedItem};
+    PlayerState::Instance()->ResetGame();
+    RunSeconds(0.7f);
+    const int before = PlayerScore::Instance()->GetScore();
+    Throw(s.pixels, s.degrees);
+    RunSeconds(3);
+    EXPECT_EQ(target->bookings(), 1);
+    EXPECT_GT(PlayerScore::Instance()->GetScore() - before, 1000);
+    PlayerLevel::Instance()->SetLevel(s.level == 1 ? 2 : 1);  // leave, so the next shot starts afresh
+  }
+}
+
+}  // namespace
