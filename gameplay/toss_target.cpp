@@ -90,8 +90,9 @@ bool TossTarget::PointsPosition(zw::Vec2& pixel) const {
 }
 
 void TossTarget::ShowPoints(int points, zw::Color color) {
+  // Looked up once: the search allocates.
+  if (!pointsText.Get()) pointsText = zw::FloatingText::Find();
   zw::FloatingText* text = pointsText.Get();
-  if (!text) text = zw::FloatingText::Find();
   zw::Vec2 pixel;
   if (!text || !PointsPosition(pixel)) return;
   text->Show(pixel, points, color, kStayDuration + kFloatSeconds);

@@ -4,7 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/time.h"
-#include "engine/world.h"
+#include "gameplay/trail_piece_pool.h"
 
 void TossTrail::Start() { lastPosition_ = transform().position(); }
 
@@ -18,11 +18,8 @@ void TossTrail::Update() {
       return;
     }
     skip_ = true;
-    zw::World& world = zw::World::Get();
-    if (zw::GameObject* copy = world.Instantiate(*piece, position, transform().rotation())) {
-      copy->SetActive(true);
-      world.Destroy(copy, kAutoRemoveDelay);
-      ++piecesDropped_;
+    if (TrailPiecePool* pool = TrailPiecePool::Get()) {
+      if (pool->Drop(*piece, position, transform().rotation(), kAutoRemoveDelay)) ++piecesDropped_;
     }
     return;
   }

@@ -1,8 +1,10 @@
 #pragma once
 // A trail of fading copies behind a flying item: with a trailObject, every
-// second frame in which the item moved drops a copy of it that is removed
-// autoRemoveDelay seconds later. Without one (the dropped pieces carry the
-// component this way) the object shrinks by one unit of scale per second.
+// second frame in which the item moved drops a copy of it that goes
+// autoRemoveDelay seconds later (the copies come from the scene's
+// TrailPiecePool, so trails make no new objects once it has grown). Without
+// one (the dropped pieces carry the component this way) the object shrinks
+// by one unit of scale per second.
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/math.h"
