@@ -11,7 +11,7 @@
 #include "tests/ui/ui_fixture.h"
 #include "ui/exit_game.h"
 #include "ui/game_flow_buttons.h"
-#include "ui/on_click_show_panels.h"
+#include "ui/show_panels.h"
 
 namespace ui_test {
 namespace {
