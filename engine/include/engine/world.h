@@ -148,6 +148,9 @@ class World {
   GameObject* CloneTree(const GameObject& src, GameObject* parent, CloneMap& map,
                         std::vector<std::pair<Component*, const Component*>>& pairs);
   void MarkPendingDestroy(GameObject& o);
+  GameObject* CloneStaged(const GameObject& original);
+  template <void (Component::*Hook)()>
+  void RunComponentPhase();
   static void MarkActiveTree(GameObject& o, bool parentActive);
   void WakeTree(GameObject& o);
   void RunPendingReplace();

@@ -286,12 +286,18 @@ GameObject* World::CloneTree(const GameObject& src, GameObject* parent, CloneMap
   return raw;
 }
 
-GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
+GameObject* World::CloneStaged(const GameObject& original) {
   CloneMap map;
   std::vector<std::pair<Component*, const Component*>> pairs;
   GameObject* clone = CloneTree(original, staging_.get(), map, pairs);
+  // Fields are copied once every copy exists, so inner references can be remapped.
   for (auto& [dst, src] : pairs)
     for (auto& f : src->typeInfo_->fields) f.copy(*dst, *src, map);
+  return clone;
+}
+
+GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
+  GameObject* clone = CloneStaged(original);
   if (!parent) {
     clone->transform_.SetLocalPosition(original.transform_.position());
     clone->transform_.SetLocalRotation(original.transform_.rotation());
@@ -302,11 +308,7 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
 }
 
 GameObject* World::Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
-  CloneMap map;
-  std::vector<std::pair<Component*, const Component*>> pairs;
-  GameObject* clone = CloneTree(original, staging_.get(), map, pairs);
-  for (auto& [dst, src] : pairs)
-    for (auto& f : src->typeInfo_->fields) f.copy(*dst, *src, map);
+  GameObject* clone = CloneStaged(original);
   Handle<GameObject> h(clone);
   clone->SetParent(parent, false);
   if (GameObject* c = h.Get()) {
@@ -364,14 +366,19 @@ GameObject* World::FindByPath(const std::string& path) const {
 
 // ---- frame phases
 
-void World::FixedUpdatePhase() {
+// Runs one per-frame hook on every started, enabled component, in creation
+// order. Components added meanwhile wait for their Start in the next frame.
+template <void (Component::*Hook)()>
+void World::RunComponentPhase() {
   PhaseScope scope(*this);
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->enabledCalled_ && c->started_ && !c->owner_->pendingDestroy_) c->FixedUpdate();
+    if (c && c->enabledCalled_ && c->started_ && !c->owner_->pendingDestroy_) (c->*Hook)();
   }
 }
+
+void World::FixedUpdatePhase() { RunComponentPhase<&Component::FixedUpdate>(); }
 
 void World::StartPhase() {
   PhaseScope scope(*this);
@@ -385,23 +392,9 @@ void World::StartPhase() {
   startQueue_.clear();
 }
 
-void World::UpdatePhase() {
-  PhaseScope scope(*this);
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->enabledCalled_ && c->started_ && !c->owner_->pendingDestroy_) c->Update();
-  }
-}
+void World::UpdatePhase() { RunComponentPhase<&Component::Update>(); }
 
-void World::LateUpdatePhase() {
-  PhaseScope scope(*this);
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->enabledCalled_ && c->started_ && !c->owner_->pendingDestroy_) c->LateUpdate();
-  }
-}
+void World::LateUpdatePhase() { RunComponentPhase<&Component::LateUpdate>(); }
 
 // ---- routines
 
