@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr int kLevels = 6;
+
 class SceneOneTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,7 +72,7 @@ class SceneOneTest : public ::testing::Test {
 TEST_F(SceneOneTest, StartsOnLevelOneAndPlaying) {
   ASSERT_NE(PlayerLevel::Instance(), nullptr);
   EXPECT_EQ(PlayerLevel::Instance()->GetLevel(), 1);
-  EXPECT_GE(PlayerLevel::Instance()->GetMaxLevel(), 3);
+  EXPECT_EQ(PlayerLevel::Instance()->GetMaxLevel(), kLevels);
   EXPECT_EQ(PlayerState::Instance()->State(), PlayerState::PlayerStates::Playing);
   RunSeconds(0.6f);
   Toss* toss = LevelRoot(1)->GetComponentInChildren<Toss>();
@@ -80,7 +82,7 @@ TEST_F(SceneOneTest, StartsOnLevelOneAndPlaying) {
 }
 
 TEST_F(SceneOneTest, EveryLevelIsComplete) {
-  for (int n = 1; n <= 3; ++n) {
+  for (int n = 1; n <= kLevels; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     zw::GameObject* root = LevelRoot(n);
     ASSERT_NE(root, nullptr);
@@ -126,7 +128,11 @@ TEST_F(SceneOneTest, EveryVolumeTakesItsOwnItemsFromAnOrdinarySwipe) {
   const Shot shots[] = {
       {1, "TossTarget1", -23, 300}, {1, "TossTarget2", 23, 300},  //
       {2, "TossTarget1", -38, 300}, {2, "TossTarget2", 38, 300}, {2, "TossTarget3", 0, 450},
-      {3, "TossTarget1", -15, 300}, {3, "TossTarget2", 15, 300},
+      {3, "TossTarget1", -15, 300}, {3, "TossTarget2", 15, 300},  //
+      {4, "TossTarget1", -33, 300}, {4, "TossTarget2", 33, 300}, {4, "TossTarget3", 0, 470},
+      {5, "TossTarget1", -50, 300}, {5, "TossTarget2", 40, 300},  //
+      {5, "TossTarget3", -15, 460}, {5, "TossTarget4", 15, 460},
+      {6, "TossTarget1", -16, 300}, {6, "TossTarget2", 16, 300}, {6, "TossTarget3", 0, 300},
   };
   for (const Shot& s : shots) {
     SCOPED_TRACE(std::string("level ") + std::to_string(s.level) + " " + s.target);
