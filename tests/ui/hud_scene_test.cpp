@@ -1,0 +1,105 @@
+// The heads-up display of scene 1 as shipped, driven by the zabberwick
+// executable from a script: pausing and resuming through the buttons, a whole
+// game ending on the game-over panel, playing again, and the back key.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "support/test_env.h"
+
+namespace {
+
+std::string Binary() {
+  if (const char* env = std::getenv("ZW_BINARY"); env && *env) return env;
+  return ZW_BINARY;
+}
+
+struct ScriptRun {
+  int status = -1;
+  std::string output;
+  nlohmann::json Dump(const std::string& name) const {
+    std::ifstream in(dir + "/" + name + ".json");
+    return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+  }
+  std::string dir;
+};
+
+// Runs a script (with DIR replaced by the temporary folder) in scene 1.
+ScriptRun Play(const zw_test::TempDir& tmp, std::string script) {
+  for (size_t at; (at = script.find("DIR")) != std::string::npos;) script.replace(at, 3, tmp.path());
+  std::ofstream(tmp.path() + "/script.txt") << script;
+  const std::string cmd = "'" + Binary() + "' --headless --size 640x360 --scene 1 --seed 3 --assets '" +
+                          zw_test::AssetsDir() + "' --data-dir '" + tmp.path() + "/data' --script '" + tmp.path() +
+                          "/script.txt' > '" + tmp.path() + "/out.txt' 2>&1";
+  ScriptRun run;
+  run.dir = tmp.path();
+  run.status = std::system(cmd.c_str());
+  std::ifstream out(tmp.path() + "/out.txt");
+  std::stringstream text;
+  text << out.rdbuf();
+  run.output = text.str();
+  return run;
+}
+
+std::string Label(const nlohmann::json& dump, const std::string& path) {
+  const auto& labels = dump["labels"];
+  return labels.contains(path) ? labels[path].get<std::string>() : "<not shown>";
+}
+
+TEST(HudScene, PauseResumeAGameToItsEndAndPlayingAgain) {
+  zw_test::TempDir tmp;
+  std::ostringstream s;
+  s << "frames 45\ntoss-to right\nframes 80\ntoss-to right\nframes 80\n"
+    << "frames 40\ndump DIR/playing.json\n"
+    << "tap \"Button - Pause\"\nframes 2\nexpect-state Paused\nframes 60\ndump DIR/paused.json\n"
+    << "tap \"Button - Resume\"\nframes 2\nexpect-state Playing\n";
+  for (int i = 0; i < 8; ++i) s << "toss-to right\nframes 80\n";
+  s << "wait 6.5\nexpect-state GameOver\ndump DIR/over.json\n"
+    << "tap \"Button - Reset\"\nframes 2\nexpect-state Playing\nwait 1\ndump DIR/again.json\n";
+  ScriptRun run = Play(tmp, s.str());
+  ASSERT_EQ(run.status, 0) << run.output;
+
+  const nlohmann::json playing = run.Dump("playing");
+  const int score = playing["score"].get<int>();
+  EXPECT_GT(score, 1000);
+  EXPECT_EQ(Label(playing, "HUD/Panel - Play/Label - Score"), "Score " + std::to_string(score));
+  EXPECT_EQ(Label(playing, "HUD/Panel - Play/Label - Items"), std::to_string(playing["tossItemsLeft"].get<int>()) + " items");
+  EXPECT_EQ(Label(playing, "HUD/Panel - Play/Label - Level"), "Level 1");
+  EXPECT_EQ(Label(playing, "HUD/Panel - Play/Label - Target"), "Target: 5000");
+  EXPECT_EQ(Label(playing, "UI Camera/Panel - Start/Label - Title"), "<not shown>");
+
+  // Paused: time stood still for the 60 frames, the pause panel is up.
+  const nlohmann::json paused = run.Dump("paused");
+  EXPECT_EQ(paused["state"], "Paused");
+  EXPECT_EQ(Label(paused, "HUD/Panel - Pause/Card/Label - Title"), "Paused");
+  EXPECT_EQ(Label(paused, "HUD/Panel - Play/Label - Score"), "<not shown>");
+
+  const nlohmann::json over = run.Dump("over");
+  const int final = over["score"].get<int>();
+  EXPECT_EQ(Label(over, "HUD/Panel - GameOver/Card/Label - Title"), "You Won!");
+  EXPECT_EQ(Label(over, "HUD/Panel - GameOver/Card/Label - Score"), "Score: " + std::to_string(final));
+  EXPECT_EQ(Label(over, "HUD/Panel - GameOver/Card/Label - High Score"), "High Score: " + std::to_string(final));
+  EXPECT_EQ(Label(over, "HUD/Panel - GameOver/Card/Label - New Record"), "New Record!");
+  EXPECT_EQ(Label(over, "HUD/Panel - Play/Label - Score"), "<not shown>");
+  EXPECT_NE(Label(over, "HUD/Panel - GameOver/Card/Label - Stars").find("[FFFF00]:*"), std::string::npos);
+
+  const nlohmann::json again = run.Dump("again");
+  EXPECT_EQ(again["score"], 0);
+  EXPECT_EQ(Label(again, "HUD/Panel - Play/Label - Score"), "Score 0");
+  EXPECT_EQ(Label(again, "HUD/Panel - Play/Label - Items"), "10 items");
+  EXPECT_EQ(Label(again, "HUD/Panel - GameOver/Card/Label - Title"), "<not shown>");
+}
+
+TEST(HudScene, TheBackKeyQuitsAtOnce) {
+  zw_test::TempDir tmp;
+  ScriptRun run = Play(tmp, "frames 20\nkey escape\nframes 100\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("zabberwick: 21 frames"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(", quit"), std::string::npos) << run.output;
+}
+
+}  // namespace
