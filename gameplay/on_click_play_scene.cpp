@@ -15,6 +15,7 @@ void OnClickPlayScene::OnClick() {
   if (zw::GameObject* start = Extensions::Search(ui, "Panel - Start")) start->SetActive(false);
   if (zw::GameObject* loading = Extensions::Search(ui, "Panel - Loading")) loading->SetActive(true);
   manager->LoadSceneAsync(scene);
+  gameObject().SetActive(false);  // one click, one load
 }
 
 ZW_REGISTER_COMPONENT(OnClickPlayScene);

@@ -1,7 +1,7 @@
 #pragma once
-// A plain "Play" button for the main scene: a click shows "Panel - Loading"
-// (in place of "Panel - Start") below the interface camera and loads the
-// playable scene asynchronously.
+// A plain "Play" button for the main scene: a click hides the button, shows
+// "Panel - Loading" (in place of "Panel - Start") below the interface camera
+// and loads the playable scene asynchronously.
 #include "engine/registry.h"
 #include "ui/click_handler.h"
 
