@@ -3,8 +3,10 @@
 // game built in code: the managers, a main camera at the game camera's
 // viewpoint of level 1, and level roots that each hold a "Toss" controller
 // with its hit target, one ball template (tag "Red") and one scoring volume
-// ("TossTarget1", expecting red balls) where an upward swipe of any ordinary
-// length lands the ball.
+// ("TossTarget1", tagged so too, expecting red balls) where an upward swipe
+// of any ordinary length lands the ball. The interface camera carries the
+// floating text and the anchor "PointsTextTarget1" that follows the active
+// level's TossTarget1.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +24,9 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/camera.h"
+#include "engine/ui/floating_text.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/widget.h"
 #include "engine/world.h"
 #include "gameplay/switch_to_level.h"
 #include "gameplay/third_person_camera.h"
@@ -32,6 +37,7 @@
 #include "scoring/player_level.h"
 #include "scoring/player_score.h"
 #include "support/test_env.h"
+#include "ui/ui_follow_target.h"
 
 namespace gameplay_test {
 
@@ -102,6 +108,21 @@ class GameplayTest : public ::testing::Test {
     cameraObject_->transform().LookAt({0, 1.9f, -0.3f});
     cameraObject_->SetActive(true);
 
+    zw::ObjectDef ui;
+    ui.name = "UI Camera";
+    ui.tag = "UI_Camera";
+    ui.active = false;
+    uiCamera_ = world().CreateObject(ui);
+    uiCamera_->AddComponent<zw::UIRoot>();
+    floatingText_ = uiCamera_->AddComponent<zw::FloatingText>();
+    zw::GameObject* anchor = Inactive("PointsTextTarget1", uiCamera_);
+    anchor->AddComponent<zw::Widget>()->anchor = zw::Anchor::TopLeft;
+    anchor_ = anchor->AddComponent<UIFollowTarget>();
+    anchor_->targetTag = "TossTarget1";
+    anchor_->destroyWithTarget = false;
+    anchor->SetActive(true);
+    uiCamera_->SetActive(true);
+
     zw::ObjectDef ground;
     ground.name = "Ground";
     ground.localPosition = {0, -0.5f, 0};
@@ -152,6 +173,7 @@ class GameplayTest : public ::testing::Test {
     l.toss->tossObjects = {l.ball};
 
     l.target = Inactive("TossTarget1", l.root);
+    l.target->SetTag("TossTarget1");
     l.target->transform().SetLocalPosition({0, 0.4f, kTargetDistance});
     auto* box = l.target->AddComponent<zw::BoxCollider>();
     box->isTrigger = true;
@@ -238,6 +260,9 @@ class GameplayTest : public ::testing::Test {
   zw::GameObject* cameraObject_ = nullptr;
   zw::Camera* camera_ = nullptr;
   ThirdPersonCamera* gameCamera_ = nullptr;
+  zw::GameObject* uiCamera_ = nullptr;
+  zw::FloatingText* floatingText_ = nullptr;
+  UIFollowTarget* anchor_ = nullptr;
   std::vector<Level> levels_;
 };
 

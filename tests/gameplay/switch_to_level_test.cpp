@@ -106,8 +106,18 @@ TEST_F(SwitchTest, PlayingReanchorsTheFloatingTextsOnTheNextFrame) {
   level_->SetLevel(1);
   state_->SetState(PlayerState::PlayerStates::Playing);
   EXPECT_TRUE(switcher_->hudUpdatePending());
+  EXPECT_NE(anchor_->target.Get(), levels_[0].target) << "not within the state change";
   RunFrames(1);
   EXPECT_FALSE(switcher_->hudUpdatePending());
+  EXPECT_EQ(anchor_->target.Get(), levels_[0].target);
+  EXPECT_TRUE(anchor_->enabled());
+
+  // Another level: the anchor follows its volume once play starts again.
+  level_->SetLevel(2);
+  state_->SetState(PlayerState::PlayerStates::LevelSelect);
+  state_->SetState(PlayerState::PlayerStates::Playing);
+  RunFrames(1);
+  EXPECT_EQ(anchor_->target.Get(), levels_[1].target);
 }
 
 }  // namespace

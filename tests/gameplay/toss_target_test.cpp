@@ -69,6 +69,11 @@ TEST_F(TargetTest, ABookedItemIsRemovedAfterTheDestroyDelay) {
   EXPECT_FALSE(ball.Get());
 }
 
+TEST_F(TargetTest, PointsAreShownInPureGreenOrPureRed) {
+  EXPECT_EQ(TossTarget::kHitColor, zw::Color(0, 1, 0, 1));
+  EXPECT_EQ(TossTarget::kMissColor, zw::Color(1, 0, 0, 1));
+}
+
 TEST_F(TargetTest, AnObjectWithoutAProjectileIsIgnoredAndStays) {
   zw::Handle<zw::GameObject> ball = DropBall(AboveTarget1(1.2f), "Red", false);
   RunSeconds(2);
@@ -84,6 +89,8 @@ TEST_F(TargetTest, HitsAndMissesByTagAreBookedByAge) {
   target1().OnTriggerEnter(*red->GetComponent<zw::Collider>());
   EXPECT_EQ(target1().lastPoints(), 1105);
   EXPECT_EQ(score_->GetScore(), 1105);
+  ASSERT_EQ(floatingText_->activeCount(), 1);
+  EXPECT_STREQ(floatingText_->EntryText(0), "+1105");
 
   // Another tag is a miss: 500 plus the same bonus are taken.
   zw::GameObject* blue = DropBall(AboveTarget1(5) + zw::Vec3(0.5f, 0, 0), "Blue");
@@ -91,11 +98,18 @@ TEST_F(TargetTest, HitsAndMissesByTagAreBookedByAge) {
   target1().OnTriggerEnter(*blue->GetComponent<zw::Collider>());
   EXPECT_EQ(target1().lastPoints(), -605);
   EXPECT_EQ(score_->GetScore(), 500);
+  EXPECT_EQ(floatingText_->activeCount(), 2);
 
   // Booked already: nothing more.
   target1().OnTriggerEnter(*blue->GetComponent<zw::Collider>());
   EXPECT_EQ(target1().bookings(), 2);
   EXPECT_EQ(score_->GetScore(), 500);
+
+  // The points float for a moment, then go; so do the booked items.
+  zw::Handle<zw::GameObject> gone = blue;
+  RunSeconds(1.1f);
+  EXPECT_EQ(floatingText_->activeCount(), 0);
+  EXPECT_FALSE(gone.Get());
 }
 
 TEST_F(TargetTest, ColourMatchingComparesTheLightsColours) {
