@@ -17,8 +17,9 @@ std::optional<zw::SpriteShader> ResolveShader(const std::string& name, const cha
 // Every active sprite on an object and below it.
 void SetShaderBelow(zw::GameObject& object, zw::SpriteShader shader) {
   if (!object.activeInHierarchy()) return;
-  for (zw::Sprite* sprite : object.GetComponents<zw::Sprite>())
-    if (sprite->enabled()) sprite->shader = shader;
+  // Walks the components in place: this runs on every score change.
+  for (auto& c : object.components())
+    if (auto* sprite = dynamic_cast<zw::Sprite*>(c.get()); sprite && sprite->enabled()) sprite->shader = shader;
   for (int i = 0; i < object.childCount(); ++i) SetShaderBelow(*object.GetChild(i), shader);
 }
 
