@@ -54,7 +54,11 @@ TEST(ScoreCheck, PlayableScenesCarryTheScoringManagers) {
     ASSERT_NE(PlayerLevel::Instance(), nullptr) << name;
     ASSERT_NE(PlayerScore::Instance(), nullptr) << name;
     EXPECT_NE(HighscoresAzure::Instance(), nullptr) << name;
-    EXPECT_EQ(PlayerLevel::Instance()->GetMaxLevel(), 9) << name;
+    // The level model counts the scene's consecutive level roots.
+    int roots = 0;
+    while (engine.world().FindWithTag("Level_" + std::to_string(roots + 1))) ++roots;
+    EXPECT_GT(roots, 0) << name;
+    EXPECT_EQ(PlayerLevel::Instance()->GetMaxLevel(), roots) << name;
     EXPECT_TRUE(PlayerScore::Instance()->Registered()) << name;
   }
 }
