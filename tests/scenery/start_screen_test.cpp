@@ -1,0 +1,97 @@
+// The main scene's start screen as shipped: its camera circles the set piece,
+// Play hides the whole start screen behind the loading panel, and the
+// keyboard reaches Play (an arrow key shows the focus, Return presses it).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "common/extensions.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/world.h"
+#include "scenery/turntable_orbit.h"
+#include "support/test_env.h"
+
+namespace {
+
+std::string Binary() {
+  if (const char* env = std::getenv("ZW_BINARY"); env && *env) return env;
+  return ZW_BINARY;
+}
+
+class StartScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zw::EngineConfig cfg;
+    cfg.headless = true;
+    cfg.fixedDt = 1 / 60.f;
+    cfg.assetsDir = zw_test::AssetsDir();
+    cfg.dataDir = tmp_.path();
+    cfg.createModules = false;
+    engine_ = std::make_unique<zw::Engine>(cfg);
+    zw::SceneLoadResult r = engine_->world().LoadScene("Level_Main");
+    ASSERT_TRUE(r.ok) << r.error;
+    RunFrames(1);
+  }
+  void RunFrames(int n) {
+    for (int i = 0; i < n; ++i) engine_->RunFrame();
+  }
+  zw::World& world() { return engine_->world(); }
+
+  zw_test::TempDir tmp_;
+  std::unique_ptr<zw::Engine> engine_;
+};
+
+TEST_F(StartScreenTest, TheMainCameraCirclesTheSetPiece) {
+  zw::GameObject* cam = world().FindWithTag("MainCamera");
+  ASSERT_NE(cam, nullptr);
+  ASSERT_NE(cam->GetComponent<zw::Camera>(), nullptr);
+  auto* orbit = cam->GetComponent<TurntableOrbit>();
+  ASSERT_NE(orbit, nullptr);
+  const zw::Vec3 before = cam->transform().position();
+  RunFrames(60);
+  EXPECT_GT(glm::distance(before, cam->transform().position()), 0.1f);
+}
+
+TEST_F(StartScreenTest, PlayHidesTheWholeStartScreenBehindTheLoadingPanel) {
+  zw::GameObject* ui = world().FindWithTag("UI_Camera");
+  ASSERT_NE(ui, nullptr);
+  zw::GameObject* start = Extensions::Search(ui, "Panel - Start");
+  zw::GameObject* loading = Extensions::Search(ui, "Panel - Loading");
+  zw::GameObject* play = Extensions::Search(ui, "Button - Play");
+  ASSERT_TRUE(start && loading && play);
+  ASSERT_NE(Extensions::Search(start, "Label - Title"), nullptr);
+  ASSERT_NE(Extensions::Search(loading, "Progress - Loading"), nullptr);
+  EXPECT_TRUE(start->activeInHierarchy());
+  EXPECT_FALSE(loading->activeInHierarchy());
+
+  play->GetComponent<zw::Button>()->Click();
+  // Nothing of the start screen stays up, the button included, while the
+  // next scene loads.
+  EXPECT_FALSE(start->activeInHierarchy());
+  EXPECT_FALSE(play->activeInHierarchy());
+  EXPECT_TRUE(loading->activeInHierarchy());
+  ASSERT_TRUE(engine_->RunUntil([&] { return world().currentSceneName() == "Level_01"; }, 600));
+}
+
+TEST(StartScreenKeys, AnArrowKeyThenReturnPressesPlay) {
+  zw_test::TempDir tmp;
+  std::ofstream(tmp.path() + "/keys.txt") << "frames 10\nkey down\nframes 1\nkey return\nwait 3\ndump "
+                                          << tmp.path() << "/after.json\n";
+  const std::string cmd = "'" + Binary() + "' --headless --size 720x1280 --assets '" + zw_test::AssetsDir() +
+                          "' --data-dir '" + tmp.path() + "/data' --script '" + tmp.path() + "/keys.txt' > '" +
+                          tmp.path() + "/out.txt' 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(tmp.path() + "/after.json");
+  const nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);
+  EXPECT_EQ(dump.value("scene", -1), 1);
+  EXPECT_EQ(dump.value("state", ""), "Playing");
+}
+
+}  // namespace
