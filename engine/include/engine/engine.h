@@ -73,6 +73,11 @@ class Engine {
 
   // Runs one frame; false once quitting was requested.
   bool RunFrame();
+  // True while RunFrame runs. A synchronous World::LoadScene made then (from
+  // a component, or from a module hook such as an input callback) swaps the
+  // scene at the scene-load phase, so no callback of the old scene is still
+  // running when it goes.
+  bool inFrame() const { return inFrame_; }
   // Runs frames until quit, or maxFrames (0: no limit). Returns frames run.
   int Run(int maxFrames = 0);
   // Runs frames until the condition holds or maxFrames pass; true if it held.
@@ -97,6 +102,7 @@ class Engine {
   std::unique_ptr<World> world_;
   std::vector<std::unique_ptr<EngineModule>> modules_;
   Engine* previous_ = nullptr;
+  bool inFrame_ = false;
 };
 
 }  // namespace zw

@@ -87,6 +87,7 @@ Engine::~Engine() {
 void Engine::AddModule(std::unique_ptr<EngineModule> module) { modules_.push_back(std::move(module)); }
 
 bool Engine::RunFrame() {
+  inFrame_ = true;
   time_.BeginFrame();
   for (auto& m : modules_) m->BeginFrame();
   while (time_.TakeFixedStep()) {
@@ -103,6 +104,7 @@ bool Engine::RunFrame() {
   world_->DestroyPhase(time_.time());
   for (auto& m : modules_) m->EndFrame();
   time_.EndFrame();
+  inFrame_ = false;
   return !platform_.quitRequested();
 }
 

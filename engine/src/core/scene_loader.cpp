@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/world.h"
@@ -322,8 +323,11 @@ SceneLoadResult World::LoadScene(const std::string& name) {
     log::Error(error);
     return {false, error};
   }
-  if (phaseDepth_ > 0) {
-    // Mid-frame: swap at this frame's scene-load phase, when nothing is iterating.
+  const Engine* engine = Engine::Current();
+  if (phaseDepth_ > 0 || (engine && engine->inFrame() && World::Current() == this)) {
+    // Mid-frame (a phase, or a module hook calling back into the scene, such
+    // as a click handler): swap at the scene-load phase, when nothing of the
+    // old scene is running.
     if (hasPendingReplace_) DiscardStaged(pendingReplaceRoots_);
     pendingReplaceRoots_ = staged->roots;
     pendingReplaceName_ = name;
