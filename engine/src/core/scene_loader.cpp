@@ -49,8 +49,14 @@ class SceneBuilder {
       : world_(world), file_(std::move(file)), assets_(std::move(assetsDir)) {}
 
   bool Build(const Json& doc, std::vector<Handle<GameObject>>& roots, std::string& error) {
-    bool ok = BuildAll(doc, roots);
-    if (ok) ok = ResolveAll(roots);
+    bool ok = false;
+    try {
+      ok = BuildAll(doc, roots);
+      if (ok) ok = ResolveAll(roots);
+    } catch (const Json::exception& e) {
+      // A field reader that trips over a value of the wrong JSON type.
+      ok = Fail("(file)", e.what());
+    }
     if (!ok) {
       error = error_;
       world_.DiscardStaged(roots);
@@ -72,11 +78,11 @@ class SceneBuilder {
         return Fail("(file)", "unknown key '" + key + "'");
     if (!doc.contains("objects") || !doc["objects"].is_array())
       return Fail("(file)", "\"objects\" must be an array");
-    for (auto& node : doc["objects"]) {
-      GameObject* o = BuildObject(node, world_.StagingRoot(), "");
-      if (!o) return false;
-      roots.emplace_back(o);
-    }
+    // Each root is listed as soon as it exists, so a failure further down
+    // discards it with everything built below it.
+    roots_ = &roots;
+    for (auto& node : doc["objects"])
+      if (!BuildObject(node, world_.StagingRoot(), "")) return false;
     return true;
   }
 
@@ -90,17 +96,26 @@ class SceneBuilder {
     return true;
   }
 
-  // Applies a node's keys over a template object.
-  static Json Merge(Json base, const Json& over) {
+  static bool HasTypeName(const Json& component) {
+    return component.is_object() && component.contains("type") && component["type"].is_string();
+  }
+
+  // Applies a node's keys over a template object. Components that are not
+  // objects with a type name are appended as they are, for BuildComponent
+  // to report.
+  bool Merge(Json& base, const Json& over, const std::string& templateName) {
     for (auto& [key, value] : over.items()) {
       if (key == "template") continue;
+      const bool list = key == "components" || key == "children";
+      if (list && value.is_array() && base.contains(key) && !base[key].is_array())
+        return Fail("template '" + templateName + "'", "\"" + key + "\" must be an array");
       if (key == "components" && value.is_array() && base.contains("components")) {
         Json& comps = base["components"];
         std::vector<bool> used(comps.size(), false);
         for (auto& oc : value) {
           bool merged = false;
-          for (size_t i = 0; i < comps.size() && oc.contains("type"); ++i) {
-            if (!used[i] && comps[i].value("type", "") == oc.value("type", "")) {
+          for (size_t i = 0; i < comps.size() && HasTypeName(oc); ++i) {
+            if (!used[i] && HasTypeName(comps[i]) && comps[i]["type"] == oc["type"]) {
               for (auto& [fk, fv] : oc.items()) comps[i][fk] = fv;
               used[i] = merged = true;
               break;
@@ -114,7 +129,7 @@ class SceneBuilder {
         base[key] = value;
       }
     }
-    return base;
+    return true;
   }
 
   GameObject* BuildObject(const Json& nodeIn, GameObject* parent, const std::string& parentPath) {
@@ -134,13 +149,14 @@ class SceneBuilder {
         Fail("template '" + node["template"].get<std::string>() + "'", "expected one object");
         return nullptr;
       }
-      node = Merge(base, node);
+      if (!Merge(base, node, node["template"].get<std::string>())) return nullptr;
+      node = std::move(base);
     }
-    std::string name = node.value("name", "GameObject");
     if (node.contains("name") && !node["name"].is_string()) {
       Fail(parentPath.empty() ? "(objects)" : parentPath, "name must be a string");
       return nullptr;
     }
+    std::string name = node.value("name", "GameObject");
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
 
     ObjectDef def;
@@ -172,6 +188,7 @@ class SceneBuilder {
       }
     }
     GameObject* o = world_.CreateObject(def);
+    if (parent == world_.StagingRoot()) roots_->emplace_back(o);
 
     if (node.contains("components")) {
       if (!node["components"].is_array()) {
@@ -269,6 +286,7 @@ class SceneBuilder {
   std::string file_;
   std::string assets_;
   std::string error_;
+  std::vector<Handle<GameObject>>* roots_ = nullptr;
   std::vector<std::pair<std::string, std::function<bool(FieldContext&)>>> fixups_;
 };
 

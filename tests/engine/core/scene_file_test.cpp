@@ -101,6 +101,7 @@ struct BadCase {
   const char* name;
   const char* objects;
   const char* expected;  // a fragment of the message
+  const char* tmpl = nullptr;  // templates/t.json, when the case needs one
 };
 
 class SceneFileErrors : public SceneFileTest, public ::testing::WithParamInterface<BadCase> {};
@@ -109,6 +110,7 @@ TEST_P(SceneFileErrors, FailWithOneMessageAndNoHalfScene) {
   Write("scenes/Good.json", R"({ "objects": [ { "name": "Keep", "components": [ { "type": "Probe" } ] } ] })");
   ASSERT_TRUE(engine_->world().LoadScene("Good").ok);
   Write("scenes/Bad.json", GetParam().objects);
+  if (GetParam().tmpl) Write("templates/t.json", GetParam().tmpl);
   int awakeBefore = Probe::awakeCount;
   auto result = engine_->world().LoadScene("Bad");
   EXPECT_FALSE(result.ok);
@@ -117,6 +119,7 @@ TEST_P(SceneFileErrors, FailWithOneMessageAndNoHalfScene) {
   EXPECT_NE(engine_->world().FindByName("Keep"), nullptr) << "the current scene stays";
   EXPECT_EQ(Probe::awakeCount, awakeBefore) << "nothing of the bad file woke up";
   EXPECT_EQ(engine_->world().roots().size(), 1u);
+  EXPECT_EQ(engine_->world().StagingRoot()->childCount(), 0) << "nothing of the bad file is kept staged";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,7 +137,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "R: Probe.target: dangling reference 'R/Missing'"},
         BadCase{"Syntax", R"({"objects":[{"name":"R",]})", "syntax error"},
         BadCase{"UnknownObjectKey", R"({"objects":[{"name":"R","positon":[0,0,0]}]})", "R: unknown key 'positon'"},
-        BadCase{"MissingTemplate", R"({"objects":[{"template":"ghost"}]})", "template 'ghost'"}),
+        BadCase{"MissingTemplate", R"({"objects":[{"template":"ghost"}]})", "template 'ghost'"},
+        // Values of the wrong JSON type where the loader expects objects,
+        // arrays or strings: an error, never an exception out of the loader.
+        BadCase{"NameNotAString", R"({"objects":[{"name":5}]})", "name must be a string"},
+        BadCase{"ComponentTypeNotAString", R"({"objects":[{"template":"t","components":[{"type":5}]}]})",
+                "a component needs a \"type\" name", R"({"components":[{"type":"Probe"}]})"},
+        BadCase{"TemplateComponentNotAnObject", R"({"objects":[{"template":"t","components":[{"type":"Probe"}]}]})",
+                "a component needs a \"type\" name", R"({"components":[5]})"},
+        BadCase{"TemplateComponentsNotAnArray", R"({"objects":[{"template":"t","components":[{"type":"Probe"}]}]})",
+                "\"components\" must be an array", R"({"components":{"type":"Probe"}})"},
+        BadCase{"TemplateChildrenNotAnArray", R"({"objects":[{"template":"t","children":[{"name":"C"}]}]})",
+                "\"children\" must be an array", R"({"children":5})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFileTest, AsyncLoadReportsProgressAndKeepsSurvivors) {
