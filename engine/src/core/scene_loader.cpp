@@ -43,6 +43,21 @@ bool ParseJson(const std::string& path, const std::string& label, Json& out, std
   return true;
 }
 
+// Scene and template names come from scene files, scripts and the command
+// line; a name may use subfolders but must stay inside its folder.
+bool CheckName(const std::string& name, const char* folder, const std::string& label, std::string& error) {
+  bool ok = !name.empty() && name[0] != '/' && name.find('\\') == std::string::npos &&
+            name.find(':') == std::string::npos && name.find('\0') == std::string::npos;
+  for (size_t start = 0; ok && start <= name.size();) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0) ok = false;
+    start = end + 1;
+  }
+  if (!ok) error = label + ": refused the name '" + name + "': it leaves the " + folder + " folder";
+  return ok;
+}
+
 class SceneBuilder {
  public:
   SceneBuilder(World& world, std::string file, std::string assetsDir)
@@ -89,7 +104,8 @@ class SceneBuilder {
   bool LoadTemplate(const std::string& name, Json& out) {
     std::string path = assets_ + "/templates/" + name + ".json";
     std::string err;
-    if (!ParseJson(path, file_ + ": template '" + name + "'", out, err)) {
+    const std::string label = file_ + ": template '" + name + "'";
+    if (!CheckName(name, "templates", label, err) || !ParseJson(path, label, out, err)) {
       error_ = err;
       return false;
     }
@@ -332,7 +348,7 @@ SceneLoadResult World::LoadScene(const std::string& name) {
   auto staged = std::make_shared<SceneLoadOp::Staged>();
   std::string error;
   std::string label = name + ".json";
-  if (!ParseJson(ScenePath(name), label, staged->doc, error)) {
+  if (!CheckName(name, "scenes", label, error) || !ParseJson(ScenePath(name), label, staged->doc, error)) {
     log::Error(error);
     return {false, error};
   }
@@ -360,7 +376,7 @@ SceneLoadResult World::AddScene(const std::string& name) {
   Json doc;
   std::string error;
   std::string label = name + ".json";
-  if (!ParseJson(ScenePath(name), label, doc, error)) {
+  if (!CheckName(name, "scenes", label, error) || !ParseJson(ScenePath(name), label, doc, error)) {
     log::Error(error);
     return {false, error};
   }
@@ -405,7 +421,8 @@ void World::SceneLoadPhase() {
     case 0: {
       op->staged_ = std::make_shared<SceneLoadOp::Staged>();
       std::string error;
-      if (!ParseJson(ScenePath(op->name_), label, op->staged_->doc, error)) {
+      if (!CheckName(op->name_, "scenes", label, error) ||
+          !ParseJson(ScenePath(op->name_), label, op->staged_->doc, error)) {
         log::Error(error);
         op->result_ = {false, error};
         op->done_ = true;

@@ -151,6 +151,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"children\" must be an array", R"({"children":5})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SceneFileTest, NamesThatLeaveTheirFolderAreRefused) {
+  // Valid files just outside the scenes and templates folders.
+  Write("Outside.json", R"({ "objects": [ { "name": "Escaped" } ] })");
+  Write("OutsideTemplate.json", R"({ "name": "Escaped" })");
+  Write("scenes/UsesOutside.json", R"({ "objects": [ { "template": "../OutsideTemplate" } ] })");
+  for (const char* name : {"../Outside", "sub/../../Outside"}) {
+    auto sync = engine_->world().LoadScene(name);
+    EXPECT_FALSE(sync.ok) << name;
+    EXPECT_NE(sync.error.find("leaves the scenes folder"), std::string::npos) << sync.error;
+    EXPECT_FALSE(engine_->world().AddScene(name).ok) << name;
+    auto op = engine_->world().LoadSceneAsync(name);
+    EXPECT_TRUE(engine_->RunUntil([&] { return op->done(); }, 5));
+    EXPECT_TRUE(op->failed()) << name;
+  }
+  auto viaTemplate = engine_->world().LoadScene("UsesOutside");
+  EXPECT_FALSE(viaTemplate.ok);
+  EXPECT_NE(viaTemplate.error.find("leaves the templates folder"), std::string::npos) << viaTemplate.error;
+  EXPECT_EQ(engine_->world().FindByName("Escaped"), nullptr);
+}
+
 TEST_F(SceneFileTest, AsyncLoadReportsProgressAndKeepsSurvivors) {
   Write("scenes/One.json", R"({ "objects": [ { "name": "Keeper" }, { "name": "Old" } ] })");
   Write("scenes/Two.json", R"({ "objects": [ { "name": "New" } ] })");
