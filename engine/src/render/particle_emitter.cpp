@@ -69,7 +69,9 @@ void ParticleEmitter::Simulate(float dt) {
     ++i;
   }
   if (emitting && rate > 0) {
-    emitDebt_ += rate * dt;
+    // A pool never takes more than kMaxPool at once, and capping the debt
+    // keeps an enormous rate from overflowing the conversion below.
+    emitDebt_ = std::min(emitDebt_ + rate * dt, static_cast<float>(kMaxPool));
     const int n = static_cast<int>(emitDebt_);
     emitDebt_ -= static_cast<float>(n);
     if (n > 0) Emit(n);

@@ -1,6 +1,8 @@
 // Particles: emission rate, the pool limit and freezing while paused.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/engine.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/world.h"
@@ -42,6 +44,16 @@ TEST_F(Particles, EmitAtTheRateUpToThePool) {
   EXPECT_EQ(emitter->particleCount(), 25);
   emitter->Clear();
   EXPECT_EQ(emitter->particleCount(), 0);
+}
+
+TEST_F(Particles, AnEnormousRateFillsThePool) {
+  // From a scene file: more particles a frame than an int holds.
+  for (float rate : {1e12f, std::numeric_limits<float>::infinity()}) {
+    emitter->Clear();
+    emitter->rate = rate;
+    emitter->Simulate(0.1f);
+    EXPECT_EQ(emitter->particleCount(), 25) << rate;
+  }
 }
 
 TEST_F(Particles, DieAfterTheirLifetimeAndStopWhenNotEmitting) {
