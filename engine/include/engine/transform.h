@@ -3,6 +3,8 @@
 // World values are computed through the parent chain on demand.
 // Axes: x right, y up, z forward (a left-handed frame, as in most game
 // editors); a camera looks along its forward (+z), lights shine along theirs.
+#include <cstdint>
+
 #include "engine/math.h"
 
 namespace zw {
@@ -16,9 +18,18 @@ class Transform {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    ++version_;
+  }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    ++version_;
+  }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    ++version_;
+  }
   Vec3 localEulerAngles() const;
   void SetLocalEulerAngles(Vec3 deg);
 
@@ -51,7 +62,14 @@ class Transform {
 
   GameObject& gameObject() const { return owner_; }
 
+  // Grows with every write of the local position, rotation or scale (even of
+  // the same value). While it stays the same, so do the local values; for a
+  // root object that means its world pose and scale too, so a system that
+  // watches roots can skip reading them again.
+  uint64_t localVersion() const { return version_; }
+
  private:
+  uint64_t version_ = 0;  // first: next to the owner's parent pointer
   GameObject& owner_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};

@@ -11,7 +11,10 @@ const Transform* ParentTransform(const GameObject& o) {
 }  // namespace
 
 Vec3 Transform::localEulerAngles() const { return EulerDegFromQuat(localRotation_); }
-void Transform::SetLocalEulerAngles(Vec3 deg) { localRotation_ = QuatFromEulerDeg(deg); }
+void Transform::SetLocalEulerAngles(Vec3 deg) {
+  localRotation_ = QuatFromEulerDeg(deg);
+  ++version_;
+}
 
 Mat4 Transform::localToWorldMatrix() const {
   Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -40,11 +43,13 @@ Vec3 Transform::lossyScale() const {
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = ParentTransform(owner_);
   localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  ++version_;
 }
 
 void Transform::SetRotation(Quat world) {
   const Transform* p = ParentTransform(owner_);
   localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+  ++version_;
 }
 
 Vec3 Transform::eulerAngles() const { return EulerDegFromQuat(rotation()); }
@@ -76,7 +81,7 @@ void Transform::Rotate(Vec3 eulerDeg, bool world) {
   if (world)
     SetRotation(q * rotation());
   else
-    localRotation_ = glm::normalize(localRotation_ * q);
+    SetLocalRotation(localRotation_ * q);
 }
 
 void Transform::Translate(Vec3 delta, bool world) {

@@ -93,6 +93,7 @@ void Physics::Impl::RebuildBody(BodyRec& b) {
     b.body->setInterpolationWorldTransform(xf);
     b.prevPos = b.currPos = b.seenPos = pos;
     b.prevRot = b.currRot = b.seenRot = rot;
+    b.seenRoot = false;  // compared by value at the next flush
   } else {
     b.body->setCollisionShape(shape);
   }
@@ -125,6 +126,10 @@ void Physics::Impl::ConfigureMass(BodyRec& b) {
 
 void Physics::Impl::ApplySettings(BodyRec& b) {
   Rigidbody& rb = *b.rb;
+  // Nothing edited since the last time: nothing to do.
+  if (b.configured && b.inWorld && rb.isKinematic == b.kinematic && rb.mass == b.appliedMass && rb.drag == b.drag &&
+      rb.angularDrag == b.angularDrag && rb.collisionDetection == b.detection && rb.useGravity == b.useGravity)
+    return;
   btRigidBody& body = *b.body;
   bool kinematic = rb.isKinematic;
   float mass = std::max(std::isfinite(rb.mass) ? rb.mass : 1.0f, kMinMass);
@@ -168,6 +173,7 @@ void Physics::Impl::ApplySettings(BodyRec& b) {
     body.setGravity(b.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
     if (!kinematic) body.activate(true);
   }
+  b.appliedMass = rb.mass;
   b.configured = true;
 }
 

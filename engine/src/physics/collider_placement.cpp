@@ -59,9 +59,13 @@ void Physics::Impl::TearDown(ColliderRec& rec) {
   rec.role = Role::None;
   rec.owner = nullptr;
   rec.synced = false;
+  rec.rootSeen = false;
+  triggersListed = false;
 }
 
 void Physics::Impl::SetUp(ColliderRec& rec) {
+  triggersListed = false;
+  rec.rootSeen = false;
   switch (rec.role) {
     case Role::Member:
       RemoveBody(*rec.owner);
@@ -106,6 +110,7 @@ void Physics::Impl::Rebuild(ColliderRec& rec, const ColliderShape& desc, Vec3 sc
   rec.convex = convex;
   rec.built = true;
   rec.synced = false;
+  rec.rootSeen = false;
 
   if (rec.staticBody) rec.staticBody->setCollisionShape(rec.shape.shape.get());
   if (rec.ghost) rec.ghost->setCollisionShape(rec.shape.shape.get());

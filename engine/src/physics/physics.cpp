@@ -3,10 +3,14 @@
 #include "engine/physics/physics.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/world.h"
 #include "physics/physics_internal.h"
 
@@ -16,6 +20,15 @@ using namespace physics_detail;
 
 namespace {
 Physics* g_current = nullptr;
+
+// Only the exact built-in classes: a subclass may compute its own Shape().
+ColliderClass ClassOf(const Collider& c) {
+  const std::type_info& t = typeid(c);
+  if (t == typeid(BoxCollider)) return ColliderClass::Box;
+  if (t == typeid(SphereCollider)) return ColliderClass::Sphere;
+  if (t == typeid(CapsuleCollider)) return ColliderClass::Capsule;
+  return ColliderClass::Other;
+}
 }  // namespace
 
 ZW_REGISTER_MODULE(physics, "physics", 10, [](Engine&, const EngineConfig&) -> std::unique_ptr<EngineModule> {
@@ -120,8 +133,10 @@ void Physics::Register(Collider& collider) {
   rec->collider = &collider;
   rec->object = &collider.gameObject();
   rec->seq = impl_->nextSeq++;
+  rec->cls = ClassOf(collider);
   collider.physics_ = this;
   collider.record_ = rec.get();
+  impl_->watched.push_back({rec.get(), &collider, &collider.gameObject()});
   impl_->colliders.push_back(std::move(rec));
   impl_->dirty = true;
 }
@@ -132,6 +147,8 @@ void Physics::Unregister(Collider& collider) {
   impl_->TearDown(*rec);
   impl_->DropPairs(rec->seq);
   std::erase_if(impl_->colliders, [rec](const std::unique_ptr<ColliderRec>& c) { return c.get() == rec; });
+  std::erase_if(impl_->watched, [rec](const WatchEntry& w) { return w.rec == rec; });
+  impl_->triggersListed = false;
   collider.physics_ = nullptr;
   collider.record_ = nullptr;
 }

@@ -106,9 +106,16 @@ Handle<GameObject> BodyObjectApart(const Collider& c) {
 
 }  // namespace
 
+void Physics::Impl::ListTriggers() {
+  triggers.clear();
+  for (auto& c : colliders)
+    if (c->role == Role::Trigger) triggers.push_back(c.get());
+  triggersListed = true;
+}
+
 void Physics::Impl::SyncTriggers() {
-  for (auto& c : colliders) {
-    if (c->role != Role::Trigger) continue;
+  if (!triggersListed) ListTriggers();
+  for (ColliderRec* c : triggers) {
     Vec3 pos;
     Quat rot;
     WorldPose(c->collider->gameObject().transform(), pos, rot);
@@ -121,9 +128,9 @@ void Physics::Impl::DetectTriggers() {
   TriggerCallback cb;
   cb.out = &scratch;
   cb.m_collisionFilterGroup = kGroupTrigger;
-  for (auto& c : colliders) {
-    if (c->role != Role::Trigger) continue;
-    cb.trigger = c.get();
+  if (!triggersListed) ListTriggers();
+  for (ColliderRec* c : triggers) {
+    cb.trigger = c;
     // A fixed trigger only notices bodies; one on a body notices everything.
     cb.m_collisionFilterMask = c->owner ? kMaskAll : (kGroupDynamic | kGroupKinematic);
     world.contactTest(c->ghost.get(), cb);

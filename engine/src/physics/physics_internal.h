@@ -62,33 +62,51 @@ void BuildShape(const Collider& collider, const ColliderShape& desc, Vec3 scale,
 
 struct BodyRec;
 
-enum class Role {
+enum class Role : uint8_t {
   None,     // not yet placed (placed at the next flush)
   Member,   // part of its rigid body's shape
   Static,   // its own fixed body in the world
   Trigger,  // a query volume outside the world
 };
 
-struct ColliderRec {
+// Which collider class a record watches: the built-in ones have their shape
+// fields compared directly each step; any other class goes through Shape().
+enum class ColliderClass : uint8_t { Other, Box, Sphere, Capsule };
+
+// Aligned to a cache line: what the poll reads every step for a box or a
+// sphere sits in the first line.
+struct alignas(64) ColliderRec {
   // Read every step (kept together).
-  Collider* collider = nullptr;
-  GameObject* object = nullptr;  // the collider's object
+  const GameObject* parent = nullptr;  // the object's parent when placed
+  uint64_t seenVersion = 0;            // the object's transform version at the last poll
   Role role = Role::None;
+  ColliderClass cls = ColliderClass::Other;
   bool built = false;
   bool convex = false;
   bool inWorld = false;
-  bool synced = false;  // static pose valid
-  uint32_t seq = 0;     // registration order, for deterministic pair keys
-  const GameObject* parent = nullptr;  // the object's parent when placed
-  BodyRec* owner = nullptr;
+  bool synced = false;    // static pose valid
+  // seenVersion was taken of a root, with its scale and (when static) its pose
+  bool rootSeen = false;
+  uint32_t seq = 0;       // registration order, for deterministic pair keys
   ColliderShape desc;
+  Collider* collider = nullptr;
+  GameObject* object = nullptr;  // the collider's object
   Vec3 scale{0};
   Vec3 syncedPos{0};
   Quat syncedRot{1, 0, 0, 0};
   std::unique_ptr<btRigidBody> staticBody;
   // Read when something changed.
+  BodyRec* owner = nullptr;
   std::unique_ptr<btCollisionObject> ghost;
   BuiltShape shape;
+};
+
+// The records in registration order with the pointers the poll follows, so
+// all three can be fetched ahead at once.
+struct WatchEntry {
+  ColliderRec* rec;
+  const Collider* collider;
+  const GameObject* object;
 };
 
 struct BodyRec {
@@ -110,9 +128,14 @@ struct BodyRec {
   Vec3 prevPos{0}, currPos{0};
   Quat prevRot{1, 0, 0, 0}, currRot{1, 0, 0, 0};
   // The transform's world pose as the physics last wrote or read it; any other
-  // value means game code moved the object.
+  // value means game code moved the object. While a root's transform version
+  // stays at seenVersion it still holds these.
   Vec3 seenPos{0};
   Quat seenRot{1, 0, 0, 0};
+  uint64_t seenVersion = 0;
+  bool seenRoot = false;  // seenVersion was taken of a root
+  // The component's settings as last applied (mass before clamping).
+  float appliedMass = 0;
 };
 
 struct ContactPair {
@@ -165,6 +188,7 @@ struct Physics::Impl {
   void Interpolate(float alpha);
 
   // ---- contacts (physics_contacts.cpp)
+  void ListTriggers();
   void SyncTriggers();
   void DetectTriggers();
   void DetectCollisions();
@@ -181,6 +205,7 @@ struct Physics::Impl {
   btEmptyShape emptyShape;
 
   std::vector<std::unique_ptr<physics_detail::ColliderRec>> colliders;
+  std::vector<physics_detail::WatchEntry> watched;  // colliders, in the same order
   std::vector<std::unique_ptr<physics_detail::BodyRec>> bodies;
   uint32_t nextSeq = 1;
   bool dirty = false;
@@ -190,6 +215,9 @@ struct Physics::Impl {
   std::vector<physics_detail::ContactPair> triggerPairs, collisionPairs, scratch;
   std::vector<physics_detail::ContactEvent> events;
   std::vector<physics_detail::ColliderRec*> members;  // scratch for RebuildBody
+  // Trigger records in registration order, listed again after placements change.
+  std::vector<physics_detail::ColliderRec*> triggers;
+  bool triggersListed = false;
 };
 
 }  // namespace zw

@@ -1,7 +1,12 @@
 // Keeping the simulated world and the scene in step: poses and edits flow in
 // before each step, dynamic poses flow back out after it, and rendering sees
 // poses interpolated between the last two steps.
+#include <cstring>
+
 #include "engine/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/transform.h"
 #include "physics/physics_internal.h"
 
@@ -20,38 +25,116 @@ void Physics::Impl::Flush(bool forStep) {
   }
 }
 
+namespace {
+
+bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
+
+// Whether a collider still asks for the shape its record was built from. The
+// built-in classes have the fields their Shape() fills in compared bit for
+// bit (a rewrite of -0 over 0 rebuilds once; a NaN does not rebuild every
+// step); others build their description.
+[[gnu::always_inline]] inline bool SameShape(const ColliderRec& c) {
+  const ColliderShape& d = c.desc;
+  switch (c.cls) {
+    case ColliderClass::Box: {
+      const auto& b = static_cast<const BoxCollider&>(*c.collider);
+      return SameBits(b.center, d.center) && SameBits(b.size, d.size);
+    }
+    case ColliderClass::Sphere: {
+      const auto& sp = static_cast<const SphereCollider&>(*c.collider);
+      return SameBits(sp.center, d.center) && SameBits(sp.radius, d.radius);
+    }
+    case ColliderClass::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(*c.collider);
+      return SameBits(cap.center, d.center) && SameBits(cap.radius, d.radius) && SameBits(cap.height, d.height) &&
+             static_cast<int>(cap.direction) == d.axis;
+    }
+    case ColliderClass::Other: break;
+  }
+  return c.collider->Shape() == d;
+}
+
+}  // namespace
+
 // Rebuilds the shapes of edited or rescaled colliders, notices colliders that
 // must be placed again, and moves static colliders to their objects' poses.
 void Physics::Impl::PollColliders() {
-  // Memory-bound: every collider's component and object are read each step,
-  // so the next ones are fetched ahead.
-  const size_t n = colliders.size();
+  // Every collider's record, component and object are read each step, so
+  // those of a later entry are fetched ahead.
+  constexpr size_t kAhead = 8;
+  const size_t n = watched.size();
   for (size_t i = 0; i < n; ++i) {
-    if (i + 4 < n) __builtin_prefetch(colliders[i + 4].get());
-    if (i + 2 < n) {
-      __builtin_prefetch(colliders[i + 2]->collider);
-      __builtin_prefetch(&colliders[i + 2]->object->transform());
+    if (i + kAhead < n) {
+      const WatchEntry& w = watched[i + kAhead];
+      __builtin_prefetch(w.rec);
+      __builtin_prefetch(w.collider);
+      __builtin_prefetch(&w.object->transform());
     }
-    ColliderRec& c = *colliders[i];
+    const WatchEntry& w = watched[i];
+    ColliderRec& c = *w.rec;
     if (c.role == Role::None) continue;
-    const Transform& t = c.object->transform();
+    const GameObject* parent = w.object->parent();
     // A changed trigger flag or a new parent may change where it belongs.
-    if (c.collider->isTrigger != (c.role == Role::Trigger) || t.gameObject().parent() != c.parent) {
+    if (w.collider->isTrigger != (c.role == Role::Trigger) || parent != c.parent) {
       dirty = true;
       continue;
     }
-    ColliderShape desc = c.collider->Shape();
+    const Transform& t = w.object->transform();
+    const uint64_t version = t.localVersion();
+    // A root whose transform was not written since the last poll keeps the
+    // scale (and, when static, the pose) taken then.
+    const bool unmoved = c.rootSeen && !parent && version == c.seenVersion;
+    if (unmoved && SameShape(c)) continue;
     Vec3 scale = WorldScale(t);
-    if (!(desc == c.desc && scale == c.scale)) Rebuild(c, desc, scale, c.convex);
+    if (!SameShape(c) || scale != c.scale) Rebuild(c, c.collider->Shape(), scale, c.convex);
     if (c.role == Role::Static) SyncStaticPose(c);
+    c.seenVersion = version;
+    c.rootSeen = !parent;
   }
 }
 
+namespace {
+
+// Whether the transform still holds the pose last seen: a root whose
+// transform was not written since then does.
+bool UnmovedSince(const BodyRec& b, const Transform& t) {
+  return b.seenRoot && t.localVersion() == b.seenVersion && !t.gameObject().parent();
+}
+
+void RememberSeen(BodyRec& b, const Transform& t, Vec3 pos, Quat rot) {
+  b.seenPos = pos;
+  b.seenRot = rot;
+  b.seenVersion = t.localVersion();
+  b.seenRoot = !t.gameObject().parent();
+}
+
+// Writes a world pose into the body's transform and remembers what it holds
+// (a rotation comes back normalized); roots take it as their local pose.
+void ShowPose(BodyRec& b, Transform& t, Vec3 pos, Quat rot) {
+  if (!t.gameObject().parent()) {
+    t.SetLocalPosition(pos);
+    t.SetLocalRotation(rot);
+    RememberSeen(b, t, t.localPosition(), t.localRotation());
+  } else {
+    t.SetPosition(pos);
+    t.SetRotation(rot);
+    RememberSeen(b, t, t.position(), t.rotation());
+  }
+}
+
+}  // namespace
+
 void Physics::Impl::SyncBodyPose(BodyRec& b) {
+  const Transform& t = b.rb->gameObject().transform();
+  if (!b.forceSync && UnmovedSince(b, t)) return;
   Vec3 pos;
   Quat rot;
-  WorldPose(b.rb->gameObject().transform(), pos, rot);
-  if (!b.forceSync && pos == b.seenPos && rot == b.seenRot) return;
+  WorldPose(t, pos, rot);
+  if (!b.forceSync && pos == b.seenPos && rot == b.seenRot) {
+    RememberSeen(b, t, pos, rot);  // written, but with the same values
+    return;
+  }
   // Moved by game code (kinematic bodies always follow their transform).
   b.forceSync = false;
   btTransform xf = ToBt(pos, rot);
@@ -61,8 +144,9 @@ void Physics::Impl::SyncBodyPose(BodyRec& b) {
     b.body->updateInertiaTensor();
     b.body->activate(true);
   }
-  b.prevPos = b.currPos = b.seenPos = pos;
-  b.prevRot = b.currRot = b.seenRot = rot;
+  b.prevPos = b.currPos = pos;
+  b.prevRot = b.currRot = rot;
+  RememberSeen(b, t, pos, rot);
   if (b.inWorld) world.updateSingleAabb(b.body.get());
 }
 
@@ -106,10 +190,7 @@ void Physics::Impl::WriteBack() {
     b.prevRot = b.currRot;
     b.currPos = ToVec3(xf.getOrigin());
     b.currRot = ToQuat(xf.getRotation());
-    Transform& t = b.rb->gameObject().transform();
-    t.SetPosition(b.currPos);
-    t.SetRotation(b.currRot);
-    WorldPose(t, b.seenPos, b.seenRot);
+    ShowPose(b, b.rb->gameObject().transform(), b.currPos, b.currRot);
   }
 }
 
@@ -119,18 +200,19 @@ void Physics::Impl::Interpolate(float alpha) {
     if (!b.inWorld || b.kinematic) continue;
     Transform& t = b.rb->gameObject().transform();
     // A pose written by game code since the step stays; the next step takes it.
-    Vec3 shownPos;
-    Quat shownRot;
-    WorldPose(t, shownPos, shownRot);
-    if (shownPos != b.seenPos || shownRot != b.seenRot) continue;
+    if (!UnmovedSince(b, t)) {
+      Vec3 shownPos;
+      Quat shownRot;
+      WorldPose(t, shownPos, shownRot);
+      if (shownPos != b.seenPos || shownRot != b.seenRot) continue;
+    }
+    // The transform shows the pose last seen.
     Vec3 pos = b.currPos;
     Quat rot = b.currRot;
     if (b.prevPos != b.currPos) pos = glm::mix(b.prevPos, b.currPos, alpha);
     if (b.prevRot != b.currRot) rot = glm::slerp(b.prevRot, b.currRot, alpha);
-    if (pos == shownPos && rot == shownRot) continue;
-    t.SetPosition(pos);
-    t.SetRotation(rot);
-    WorldPose(t, b.seenPos, b.seenRot);
+    if (pos == b.seenPos && rot == b.seenRot) continue;
+    ShowPose(b, t, pos, rot);
   }
 }
 
