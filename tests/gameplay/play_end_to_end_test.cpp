@@ -2,21 +2,16 @@
 // executable from scripts of real swipes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
 #include "engine/prefs.h"
+#include "support/run_binary.h"
 #include "support/test_env.h"
 
 namespace {
-
-std::string Binary() {
-  if (const char* env = std::getenv("ZW_BINARY"); env && *env) return env;
-  return ZW_BINARY;
-}
 
 // Ten aimed throws, the wait for the end of the game, and a dump.
 std::string GameScript(const std::string& aim, const std::string& dumpFile) {
@@ -37,17 +32,13 @@ GameRun Play(const zw_test::TempDir& dir, const std::string& aim) {
   const std::string script = dir.path() + "/game.txt";
   const std::string dumpFile = dir.path() + "/dump.json";
   std::ofstream(script) << GameScript(aim, dumpFile);
-  const std::string cmd = "'" + Binary() + "' --headless --size 320x180 --scene 1 --seed 7 --assets '" +
-                          zw_test::AssetsDir() + "' --data-dir '" + dir.path() + "/data' --script '" + script +
-                          "' > '" + dir.path() + "/out.txt' 2>&1";
   GameRun run;
-  run.status = std::system(cmd.c_str());
+  run.status = zw_test::RunBinary("--headless --size 320x180 --scene 1 --seed 7 --assets '" + zw_test::AssetsDir() +
+                                      "' --data-dir '" + dir.path() + "/data' --script '" + script + "'",
+                                  dir.path() + "/out.txt");
   std::ifstream dump(dumpFile);
   if (dump) run.dump = nlohmann::json::parse(dump, nullptr, false);
-  std::ifstream analytics(dir.path() + "/data/analytics.jsonl");
-  std::stringstream text;
-  text << analytics.rdbuf();
-  run.analytics = text.str();
+  run.analytics = zw_test::ReadText(dir.path() + "/data/analytics.jsonl");
   return run;
 }
 

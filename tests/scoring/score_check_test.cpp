@@ -3,7 +3,6 @@
 // executable with a data folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -13,6 +12,7 @@
 #include "engine/prefs.h"
 #include "scoring/score_driver.h"
 #include "scoring_fixture.h"
+#include "support/run_binary.h"
 #include "support/test_env.h"
 
 namespace scoring_test {
@@ -64,19 +64,13 @@ TEST(ScoreCheck, PlayableScenesCarryTheScoringManagers) {
 }
 
 TEST(ScoreCheck, ScriptedGameThroughTheExecutable) {
-  const char* binary = std::getenv("ZW_BINARY");
-  if (!binary) binary = ZW_BINARY;
   zw_test::TempDir dir;
-  const std::string cmd = std::string(binary) + " --headless --frames 600 --fixed-dt 0.0166667 --data-dir " +
-                          dir.path() + " --assets " + zw_test::AssetsDir() +
-                          " --scene-file ScoreCheck > " + dir.path() + "/out.txt 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  const std::string args = "--headless --frames 600 --fixed-dt 0.0166667 --data-dir '" + dir.path() + "' --assets '" +
+                           zw_test::AssetsDir() + "' --scene-file ScoreCheck";
+  ASSERT_EQ(zw_test::RunBinary(args, dir.path() + "/out.txt"), 0) << args;
 
-  {
-    std::ifstream out(dir.path() + "/out.txt");
-    std::string all((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
-    EXPECT_NE(all.find(", quit"), std::string::npos) << all;  // the driver ended the run
-  }
+  const std::string all = zw_test::ReadText(dir.path() + "/out.txt");
+  EXPECT_NE(all.find(", quit"), std::string::npos) << all;  // the driver ended the run
 
   zw::Prefs prefs;
   ASSERT_TRUE(prefs.Open(dir.path() + "/prefs.db"));

@@ -3,20 +3,15 @@
 // game ending on the game-over panel, playing again, and the back key.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "support/run_binary.h"
 #include "support/test_env.h"
 
 namespace {
-
-std::string Binary() {
-  if (const char* env = std::getenv("ZW_BINARY"); env && *env) return env;
-  return ZW_BINARY;
-}
 
 struct ScriptRun {
   int status = -1;
@@ -32,16 +27,12 @@ struct ScriptRun {
 ScriptRun Play(const zw_test::TempDir& tmp, std::string script) {
   for (size_t at; (at = script.find("DIR")) != std::string::npos;) script.replace(at, 3, tmp.path());
   std::ofstream(tmp.path() + "/script.txt") << script;
-  const std::string cmd = "'" + Binary() + "' --headless --size 640x360 --scene 1 --seed 3 --assets '" +
-                          zw_test::AssetsDir() + "' --data-dir '" + tmp.path() + "/data' --script '" + tmp.path() +
-                          "/script.txt' > '" + tmp.path() + "/out.txt' 2>&1";
   ScriptRun run;
   run.dir = tmp.path();
-  run.status = std::system(cmd.c_str());
-  std::ifstream out(tmp.path() + "/out.txt");
-  std::stringstream text;
-  text << out.rdbuf();
-  run.output = text.str();
+  run.status = zw_test::RunBinary("--headless --size 640x360 --scene 1 --seed 3 --assets '" + zw_test::AssetsDir() +
+                                      "' --data-dir '" + tmp.path() + "/data' --script '" + tmp.path() + "/script.txt'",
+                                  tmp.path() + "/out.txt");
+  run.output = zw_test::ReadText(tmp.path() + "/out.txt");
   return run;
 }
 

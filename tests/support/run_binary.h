@@ -1,0 +1,33 @@
+#pragma once
+// Runs the zabberwick executable the way a player would start it, for tests
+// that check a whole program run. Only for the game's test executables, which
+// are built with ZW_BINARY naming the executable.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace zw_test {
+
+// The executable under test: $ZW_BINARY when set, else the one built with the tests.
+inline std::string Binary() {
+  if (const char* env = std::getenv("ZW_BINARY"); env && *env) return env;
+  return ZW_BINARY;
+}
+
+// Runs the executable with `args` (quoted by the caller where a value may hold
+// spaces), its output and errors written to `outFile`; returns std::system's status.
+inline int RunBinary(const std::string& args, const std::string& outFile) {
+  const std::string cmd = "'" + Binary() + "' " + args + " > '" + outFile + "' 2>&1";
+  return std::system(cmd.c_str());
+}
+
+// The whole text of a file; empty when it cannot be read.
+inline std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace zw_test
