@@ -36,6 +36,7 @@
 #include "online/highscores_azure.h"
 #include "scoring/player_level.h"
 #include "scoring/player_score.h"
+#include "support/game_fixture.h"
 #include "support/test_env.h"
 #include "ui/ui_follow_target.h"
 
@@ -65,36 +66,25 @@ struct GameDef {
   bool switcher = true;
 };
 
-class GameplayTest : public ::testing::Test {
+class GameplayTest : public zw_test::GameTest {
  protected:
   static zw::EngineConfig Config() {
-    zw::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.fixedDt = 1 / 60.f;
-    cfg.assetsDir = zw_test::AssetsDir();
+    zw::EngineConfig cfg = zw_test::HeadlessConfig();
     cfg.skipModules = {"render", "audio"};
     return cfg;
   }
 
-  void TearDown() override { engine_.reset(); }
-
   void Build(const GameDef& def = {}) {
     engine_.reset();
     engine_ = std::make_unique<zw::Engine>(Config());
-    zw::GameObject* managers = Inactive("Managers");
-    state_ = managers->AddComponent<PlayerState>();
-    scene_ = managers->AddComponent<PlayerScene>();
-    scene_->scene = def.scene;
-    managers->SetActive(true);
+    AddManagers(def.scene);
     // Outside the main scene the test mode is read from the store at start;
     // set it directly after that.
     engine_->RunFrame();
     scene_->testMode = def.testMode;
     scene_->testModeMaxTossItems = def.testModeMaxTossItems;
 
-    zw::GameObject* online = Inactive("Online");
-    online->AddComponent<HighscoresAzure>();
-    online->SetActive(true);
+    AddManager<HighscoresAzure>("Online");
 
     zw::ObjectDef cam;
     cam.name = "Main Camera";
@@ -130,10 +120,7 @@ class GameplayTest : public ::testing::Test {
 
     for (int i = 1; i <= def.levels; ++i) levels_.push_back(MakeLevel(i, {40.0f * (i - 1), 0, 0}));
 
-    zw::GameObject* scoring = Inactive("Scoring");
-    level_ = scoring->AddComponent<PlayerLevel>();
-    score_ = scoring->AddComponent<PlayerScore>();
-    scoring->SetActive(true);
+    AddScoring();
     if (def.switcher) {
       zw::GameObject* sw = Inactive("Switcher");
       switcher_ = sw->AddComponent<SwitchToLevel>();
@@ -183,20 +170,8 @@ class GameplayTest : public ::testing::Test {
     return l;
   }
 
-  zw::GameObject* Inactive(const std::string& name, zw::GameObject* parent = nullptr) {
-    zw::ObjectDef def;
-    def.name = name;
-    def.active = false;
-    def.parent = parent;
-    return world().CreateObject(def);
-  }
-
-  zw::World& world() { return engine_->world(); }
   zw::Input& input() { return *zw::Input::Get(); }
 
-  void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) engine_->RunFrame();
-  }
   void RunSeconds(float s) { RunFrames(static_cast<int>(std::ceil(s * 60.0f - 1e-3f))); }
 
   // Chooses a level, starts playing, and waits for the first item.
@@ -251,11 +226,6 @@ class GameplayTest : public ::testing::Test {
     return n;
   }
 
-  std::unique_ptr<zw::Engine> engine_;
-  PlayerState* state_ = nullptr;
-  PlayerScene* scene_ = nullptr;
-  PlayerLevel* level_ = nullptr;
-  PlayerScore* score_ = nullptr;
   SwitchToLevel* switcher_ = nullptr;
   zw::GameObject* cameraObject_ = nullptr;
   zw::Camera* camera_ = nullptr;

@@ -21,28 +21,21 @@
 #include "gameplay/wind_blown.h"
 #include "scoring/player_level.h"
 #include "scoring/player_score.h"
-#include "support/test_env.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
 constexpr int kLevels = 6;
 
-class SceneOneTest : public ::testing::Test {
+class SceneOneTest : public zw_test::EngineTest {
  protected:
   void SetUp() override {
-    zw::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.fixedDt = 1 / 60.f;
-    cfg.assetsDir = zw_test::AssetsDir();
+    zw::EngineConfig cfg = zw_test::HeadlessConfig();
     cfg.skipModules = {"render", "audio"};
     engine_ = std::make_unique<zw::Engine>(cfg);
     zw::SceneLoadResult r = world().LoadScene("Level_01");
     ASSERT_TRUE(r.ok) << r.error;
     RunFrames(2);
-  }
-  zw::World& world() { return engine_->world(); }
-  void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) engine_->RunFrame();
   }
   void RunSeconds(float s) { RunFrames(static_cast<int>(std::ceil(s * 60))); }
   zw::GameObject* LevelRoot(int n) { return world().FindWithTag("Level_" + std::to_string(n)); }
@@ -65,8 +58,6 @@ class SceneOneTest : public ::testing::Test {
     input.InjectPointerUp(from + delta);
     RunFrames(1);
   }
-
-  std::unique_ptr<zw::Engine> engine_;
 };
 
 TEST_F(SceneOneTest, StartsOnLevelOneAndPlaying) {

@@ -12,25 +12,19 @@
 #include "scenery/hover_spin.h"
 #include "scenery/pulse_scale.h"
 #include "scenery/turntable_orbit.h"
-#include "support/test_env.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
-class MoversTest : public ::testing::Test {
+class MoversTest : public zw_test::EngineTest {
  protected:
   void SetUp() override {
-    zw::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.fixedDt = 1 / 60.f;
-    cfg.assetsDir = zw_test::AssetsDir();
+    zw::EngineConfig cfg = zw_test::HeadlessConfig();
     cfg.createModules = false;
     engine_ = std::make_unique<zw::Engine>(cfg);
   }
 
-  void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) engine_->RunFrame();
-  }
-
+  // An inactive object placed at `at`.
   zw::GameObject* Inactive(const char* name, zw::Vec3 at = {0, 0, 0}) {
     zw::ObjectDef def;
     def.name = name;
@@ -38,8 +32,6 @@ class MoversTest : public ::testing::Test {
     def.localPosition = at;
     return engine_->world().CreateObject(def);
   }
-
-  std::unique_ptr<zw::Engine> engine_;
 };
 
 void ExpectNear(zw::Vec3 a, zw::Vec3 b, float eps = 1e-3f) {

@@ -3,7 +3,6 @@
 // keyboard reaches Play (an arrow key shows the focus, Return presses it).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -16,22 +15,16 @@
 #include "engine/ui/button.h"
 #include "engine/world.h"
 #include "scenery/turntable_orbit.h"
+#include "support/engine_fixture.h"
+#include "support/run_binary.h"
 #include "support/test_env.h"
 
 namespace {
 
-std::string Binary() {
-  if (const char* env = std::getenv("ZW_BINARY"); env && *env) return env;
-  return ZW_BINARY;
-}
-
-class StartScreenTest : public ::testing::Test {
+class StartScreenTest : public zw_test::EngineTest {
  protected:
   void SetUp() override {
-    zw::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.fixedDt = 1 / 60.f;
-    cfg.assetsDir = zw_test::AssetsDir();
+    zw::EngineConfig cfg = zw_test::HeadlessConfig();
     cfg.dataDir = tmp_.path();
     cfg.createModules = false;
     engine_ = std::make_unique<zw::Engine>(cfg);
@@ -39,13 +32,8 @@ class StartScreenTest : public ::testing::Test {
     ASSERT_TRUE(r.ok) << r.error;
     RunFrames(1);
   }
-  void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) engine_->RunFrame();
-  }
-  zw::World& world() { return engine_->world(); }
 
   zw_test::TempDir tmp_;
-  std::unique_ptr<zw::Engine> engine_;
 };
 
 TEST_F(StartScreenTest, TheMainCameraCirclesTheSetPiece) {
@@ -84,10 +72,10 @@ TEST(StartScreenKeys, AnArrowKeyThenReturnPressesPlay) {
   zw_test::TempDir tmp;
   std::ofstream(tmp.path() + "/keys.txt") << "frames 10\nkey down\nframes 1\nkey return\nwait 3\ndump "
                                           << tmp.path() << "/after.json\n";
-  const std::string cmd = "'" + Binary() + "' --headless --size 720x1280 --assets '" + zw_test::AssetsDir() +
-                          "' --data-dir '" + tmp.path() + "/data' --script '" + tmp.path() + "/keys.txt' > '" +
-                          tmp.path() + "/out.txt' 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  ASSERT_EQ(zw_test::RunBinary("--headless --size 720x1280 --assets '" + zw_test::AssetsDir() + "' --data-dir '" +
+                                    tmp.path() + "/data' --script '" + tmp.path() + "/keys.txt'",
+                                tmp.path() + "/out.txt"),
+            0);
   std::ifstream in(tmp.path() + "/after.json");
   const nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);
   EXPECT_EQ(dump.value("scene", -1), 1);

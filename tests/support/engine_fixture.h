@@ -1,0 +1,57 @@
+#pragma once
+// A test that owns a headless engine: the usual configuration, frame stepping
+// and objects created inactive so components can be set up before they wake.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/prefs.h"
+#include "engine/world.h"
+#include "support/test_env.h"
+
+namespace zw_test {
+
+// Headless, a 60 Hz fixed step and the test assets; callers adjust the rest.
+inline zw::EngineConfig HeadlessConfig() {
+  zw::EngineConfig cfg;
+  cfg.headless = true;
+  cfg.fixedDt = 1 / 60.f;
+  cfg.assetsDir = AssetsDir();
+  return cfg;
+}
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void TearDown() override { engine_.reset(); }
+
+  void RunFrames(int n) {
+    for (int i = 0; i < n; ++i) engine_->RunFrame();
+  }
+
+  zw::World& world() { return engine_->world(); }
+  zw::Prefs& prefs() { return engine_->prefs(); }
+
+  zw::GameObject* Inactive(const std::string& name, zw::GameObject* parent = nullptr) {
+    zw::ObjectDef def;
+    def.name = name;
+    def.active = false;
+    def.parent = parent;
+    return world().CreateObject(def);
+  }
+
+  // An active object "name" holding one component M, which has woken.
+  template <class M>
+  M* AddManager(const std::string& name) {
+    zw::GameObject* o = Inactive(name);
+    M* m = o->AddComponent<M>();
+    o->SetActive(true);
+    return m;
+  }
+
+  std::unique_ptr<zw::Engine> engine_;
+};
+
+}  // namespace zw_test
