@@ -8,25 +8,13 @@
 
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "input_fixture.h"
 
 namespace {
 
-class InputFixture : public ::testing::Test {
+class InputFixture : public ::testing::Test, protected input_test::InputEngine {
  protected:
-  InputFixture() : engine_(Config()) {
-    engine_.AddModule(std::make_unique<zw::Input>());
-    input_ = zw::Input::Get();
-    input_->swipes().onSwipe.Add(this, 0, [this](const zw::Swipe& s) { swipes_.push_back(s); });
-    engine_.RunFrame();
-  }
-  static zw::EngineConfig Config() {
-    zw::EngineConfig c;
-    c.createModules = false;
-    c.fixedDt = 1.0f / 60.0f;
-    c.width = 1280;
-    c.height = 720;
-    return c;
-  }
+  InputFixture() { engine_.RunFrame(); }
   // Injects a straight finger swipe over `frames` frames.
   void Swipe(zw::Vec2 from, zw::Vec2 to, int frames) {
     input_->InjectPointerDown(from);
@@ -37,9 +25,6 @@ class InputFixture : public ::testing::Test {
       engine_.RunFrame();
     }
   }
-  zw::Engine engine_;
-  zw::Input* input_ = nullptr;
-  std::vector<zw::Swipe> swipes_;
 };
 
 TEST_F(InputFixture, InjectedKeysAndButtonsTakeEffectAtTheNextFrame) {

@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/input/script.h"
 #include "engine/render/camera.h"
+#include "input_fixture.h"
 #include "support/test_env.h"
 
 namespace {
@@ -120,25 +121,12 @@ TEST_F(ScriptTest, GameCommandsAreCheckedAtLoadAndRunInOrder) {
 
 // ---- runs in a headless engine with the input module
 
-class ScriptRunTest : public ScriptTest {
+class ScriptRunTest : public ScriptTest, protected input_test::InputEngine {
  protected:
-  ScriptRunTest() : engine_(Config()) {
-    engine_.AddModule(std::make_unique<zw::Input>());
-    input_ = zw::Input::Get();
-    input_->swipes().onSwipe.Add(this, 0, [this](const zw::Swipe& s) { swipes_.push_back(s); });
-  }
   // One frame as the app runs it: the script's step, then the engine's frame.
   void Frame() {
     runner_.Step(engine_);
     engine_.RunFrame();
-  }
-  static zw::EngineConfig Config() {
-    zw::EngineConfig c;
-    c.createModules = false;
-    c.fixedDt = 1.0f / 60.0f;
-    c.width = 1280;
-    c.height = 720;
-    return c;
   }
   // Loads and runs a script to its end; returns the frames it took.
   int Run(const std::string& text) {
@@ -158,10 +146,7 @@ class ScriptRunTest : public ScriptTest {
     def.active = active;
     return engine_.world().CreateObject(def);
   }
-  zw::Engine engine_;
-  zw::Input* input_ = nullptr;
   zw::ScriptRunner runner_;
-  std::vector<zw::Swipe> swipes_;
 };
 
 TEST_F(ScriptRunTest, SwipeCommandProducesOneSwipe) {
