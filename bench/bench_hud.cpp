@@ -14,6 +14,7 @@
 #include "scoring/player_level.h"
 #include "scoring/player_score.h"
 #include "support/alloc_counter.h"
+#include "support/drawn_engine.h"
 #include "ui/label_score.h"
 
 namespace {
@@ -26,11 +27,7 @@ struct Scene {
 
 Scene LoadHud() {
   Scene s;
-  zw::EngineConfig cfg;
-  cfg.headless = true;
-  cfg.width = 1280;
-  cfg.height = 720;
-  cfg.fixedDt = 1.0f / 60.0f;
+  zw::EngineConfig cfg = zw_bench::DrawnConfig();
   cfg.assetsDir = ZW_ASSETS;
   cfg.skipModules = {"audio"};
   s.engine = std::make_unique<zw::Engine>(cfg);
@@ -48,15 +45,12 @@ Scene LoadHud() {
 
 void BM_HudFrameWhileTheScoreCountsUp(benchmark::State& state) {
   Scene s = LoadHud();
-  zw::Renderer* r = s.engine ? s.engine->GetModule<zw::Renderer>() : nullptr;
   if (!s.label || !s.score) {
     state.SkipWithError("Level_01 has no score label or score keeper");
     return;
   }
-  if (!r || !r->ready()) {
-    state.SkipWithError("no GL context");
-    return;
-  }
+  zw::Renderer* r = zw_bench::ReadyRenderer(state, s.engine.get());
+  if (!r) return;
   // Every digit in the atlas, lists at their size.
   s.score->SetScore(20000);
   for (int i = 0; i < 400; ++i) s.engine->RunFrame();

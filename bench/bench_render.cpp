@@ -11,15 +11,12 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/render/renderer.h"
 #include "support/alloc_counter.h"
+#include "support/drawn_engine.h"
 
 namespace {
 
 std::unique_ptr<zw::Engine> MakeEngine() {
-  zw::EngineConfig cfg;
-  cfg.headless = true;
-  cfg.width = 1280;
-  cfg.height = 720;
-  cfg.fixedDt = 1.0f / 60.0f;
+  zw::EngineConfig cfg = zw_bench::DrawnConfig();
   cfg.assetsDir = ZW_ASSETS;
   auto engine = std::make_unique<zw::Engine>(cfg);
   auto loaded = engine->world().LoadScene("EngineTest");
@@ -42,11 +39,8 @@ void Report(benchmark::State& state, uint64_t allocs, uint64_t frames, const zw:
 
 void BM_RenderEngineTestScene(benchmark::State& state) {
   auto engine = MakeEngine();
-  zw::Renderer* r = engine->GetModule<zw::Renderer>();
-  if (!r || !r->ready()) {
-    state.SkipWithError("no GL context");
-    return;
-  }
+  zw::Renderer* r = zw_bench::ReadyRenderer(state, engine.get());
+  if (!r) return;
   for (int i = 0; i < 10; ++i) engine->RunFrame();  // uploads and first-frame work
   uint64_t frames = 0;
   const uint64_t before = zw_bench::AllocCount();
@@ -62,11 +56,8 @@ BENCHMARK(BM_RenderEngineTestScene)->Unit(benchmark::kMillisecond);
 // particles.
 void BM_RenderEngineTestWithOverlayAndParticles(benchmark::State& state) {
   auto engine = MakeEngine();
-  zw::Renderer* r = engine->GetModule<zw::Renderer>();
-  if (!r || !r->ready()) {
-    state.SkipWithError("no GL context");
-    return;
-  }
+  zw::Renderer* r = zw_bench::ReadyRenderer(state, engine.get());
+  if (!r) return;
   zw::ObjectDef def;
   def.name = "Sparks";
   def.localPosition = {0, 1.5f, 0};

@@ -17,6 +17,7 @@
 #include "engine/ui/ui_root.h"
 #include "engine/world.h"
 #include "support/alloc_counter.h"
+#include "support/drawn_engine.h"
 
 namespace {
 
@@ -28,11 +29,7 @@ struct Hud {
 
 Hud MakeHud() {
   Hud h;
-  zw::EngineConfig cfg;
-  cfg.headless = true;
-  cfg.width = 1280;
-  cfg.height = 720;
-  cfg.fixedDt = 1.0f / 60.0f;
+  zw::EngineConfig cfg = zw_bench::DrawnConfig();
   cfg.skipModules = {"audio", "physics"};
   h.engine = std::make_unique<zw::Engine>(cfg);
   zw::World& w = h.engine->world();
@@ -74,11 +71,8 @@ Hud MakeHud() {
 
 void BM_HudFrameWithCountingScore(benchmark::State& state) {
   Hud h = MakeHud();
-  zw::Renderer* r = h.engine->GetModule<zw::Renderer>();
-  if (!r || !r->ready()) {
-    state.SkipWithError("no GL context");
-    return;
-  }
+  zw::Renderer* r = zw_bench::ReadyRenderer(state, h.engine.get());
+  if (!r) return;
   std::string text;
   text.reserve(100);
   char digits[16];
