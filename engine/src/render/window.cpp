@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "render/driver_pin.h"
 #include "render/gl_context.h"
 #include "render/renderer_impl.h"
 
@@ -75,6 +76,7 @@ bool Renderer::Impl::Start(Engine& eng, const EngineConfig& config) {
     return false;
   }
   SDL_GL_MakeCurrent(window, context);
+  PinGlDriverForLeakChecks();
   if (epoxy_gl_version() < (epoxy_is_desktop_gl() ? 33 : 30)) {
     log::Error("Renderer: the OpenGL version is too old (" + std::to_string(epoxy_gl_version()) +
                "); running without drawing");

@@ -1,0 +1,8 @@
+#pragma once
+// Sanitizer builds: keeps the GL driver loaded for the rest of the process
+// (see driver_pin.cpp). Does nothing in other builds.
+namespace zw {
+
+void PinGlDriverForLeakChecks();
+
+}  // namespace zw
