@@ -14,7 +14,7 @@ cmake --build build/debug -j"$jobs"
 if [ "${ZW_SKIP_SANITIZERS:-0}" != "1" ]; then
   cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DZW_WERROR=ON -DZW_SANITIZE=ON -DZW_BUILD_BENCH=OFF >/dev/null
   cmake --build build/asan -j"$jobs"
-  (cd build/asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  (cd build/asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/../../tests/support/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
      ctest --output-on-failure -j"$jobs" --timeout 600)
 fi
 echo "All tests passed."
