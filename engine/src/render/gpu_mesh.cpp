@@ -6,6 +6,7 @@
 
 #include "engine/mesh_filter.h"
 #include "render/gl_context.h"
+#include "render/vertex_layout.h"
 
 namespace zw {
 namespace {
@@ -48,13 +49,7 @@ void MeshCache::Upload(const MeshData& mesh, GpuMesh& gpu) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
-  const GLsizei stride = 8 * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  SetFloatAttributes(8 * sizeof(float), {3, 3, 2});  // position, normal, uv
   glBindVertexArray(0);
   gpu.indexCount = static_cast<int>(mesh.indices.size());
   Vec3 lo, hi;

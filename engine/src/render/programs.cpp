@@ -3,6 +3,7 @@
 
 #include "render/gl_context.h"
 #include "render/renderer_impl.h"
+#include "render/vertex_layout.h"
 
 namespace zw {
 namespace {
@@ -12,6 +13,19 @@ GLuint Build(ShaderId id, GlslDialect dialect, std::string& error) {
   GLuint p = BuildProgram(s.vertex, s.fragment, dialect, error);
   if (!p) error = std::string(s.name) + " " + error;
   return p;
+}
+
+// A vertex array for quads whose vertices are refilled every frame: its own
+// vertex buffer and the shared quad index layout, with room for 256 quads.
+void CreateQuadVertexArray(GLuint& vao, GLuint& vbo, GLuint& ibo, int& iboQuads, GLsizei stride,
+                           std::initializer_list<GLint> sizes) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  EnsureQuadIndices(ibo, iboQuads, 256);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  SetFloatAttributes(stride, sizes);
 }
 
 }  // namespace
@@ -130,37 +144,10 @@ bool Renderer::Impl::CreatePrograms(std::string& error) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
   // Overlay and particle vertex layouts (buffers are filled every frame).
-  glGenVertexArrays(1, &overlayVao);
-  glGenBuffers(1, &overlayVbo);
-  glBindVertexArray(overlayVao);
-  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
-  EnsureQuadIndices(overlayIbo, overlayIboQuads, 256);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
-  const GLsizei ostride = sizeof(OverlayVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, ostride, reinterpret_cast<void*>(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ostride, reinterpret_cast<void*>(2 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ostride, reinterpret_cast<void*>(4 * sizeof(float)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, ostride, reinterpret_cast<void*>(8 * sizeof(float)));
-
-  glGenVertexArrays(1, &particleVao);
-  glGenBuffers(1, &particleVbo);
-  glBindVertexArray(particleVao);
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
-  EnsureQuadIndices(particleIbo, particleIboQuads, 256);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo);
-  const GLsizei pstride = sizeof(ParticleVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(5 * sizeof(float)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(9 * sizeof(float)));
+  CreateQuadVertexArray(overlayVao, overlayVbo, overlayIbo, overlayIboQuads, sizeof(OverlayVertex),
+                        {2, 2, 4, 1});  // position, uv, colour, grey
+  CreateQuadVertexArray(particleVao, particleVbo, particleIbo, particleIboQuads, sizeof(ParticleVertex),
+                        {3, 2, 4, 1});  // centre, corner, colour, size
   glBindVertexArray(0);
   return true;
 }
