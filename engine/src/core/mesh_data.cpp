@@ -173,16 +173,16 @@ MeshData MakeCapsule(float radius, float height, int segments) {
   const int capRings = std::max(1, segments / 4);
   std::vector<ProfilePoint> profile;
   auto v = [&](float y) { return height > 0 ? y / height + 0.5f : 0.5f; };
-  for (int i = 0; i <= capRings; ++i) {
-    float a = static_cast<float>(i) / static_cast<float>(capRings) * kPi * 0.5f;
-    float y = half + radius * std::cos(a);
-    profile.push_back({y, radius * std::sin(a), std::sin(a), std::cos(a), v(y)});
-  }
-  for (int i = 0; i <= capRings; ++i) {
-    float a = kPi * 0.5f + static_cast<float>(i) / static_cast<float>(capRings) * kPi * 0.5f;
-    float y = -half + radius * std::cos(a);
-    profile.push_back({y, radius * std::sin(a), std::sin(a), std::cos(a), v(y)});
-  }
+  // A quarter circle about (0, centre), from angle `from` (0 at the top) downwards.
+  auto quarter = [&](float centre, float from) {
+    for (int i = 0; i <= capRings; ++i) {
+      float a = from + static_cast<float>(i) / static_cast<float>(capRings) * kPi * 0.5f;
+      float y = centre + radius * std::cos(a);
+      profile.push_back({y, radius * std::sin(a), std::sin(a), std::cos(a), v(y)});
+    }
+  };
+  quarter(half, 0.0f);
+  quarter(-half, kPi * 0.5f);
   MeshData m;
   Revolve(m, profile, segments);
   return m;
