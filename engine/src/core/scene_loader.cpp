@@ -258,7 +258,7 @@ class SceneBuilder {
 
   bool ResolveAll(const std::vector<Handle<GameObject>>& roots) {
     FieldContext ctx;
-    ctx.resolve = [&roots](const std::string& p, GameObject* self) -> GameObject* {
+    ctx.resolve = [this, &roots](const std::string& p, GameObject* self) -> GameObject* {
       return Resolve(roots, p, self);
     };
     for (auto& [where, fix] : fixups_) {
@@ -267,7 +267,7 @@ class SceneBuilder {
     return true;
   }
 
-  static GameObject* Resolve(const std::vector<Handle<GameObject>>& roots, const std::string& p, GameObject* self) {
+  GameObject* Resolve(const std::vector<Handle<GameObject>>& roots, const std::string& p, GameObject* self) const {
     if (p == ".") return self;
     if (p.rfind("./", 0) == 0) return self ? self->Find(p.substr(2)) : nullptr;
     if (p.rfind("../", 0) == 0) {
@@ -290,7 +290,7 @@ class SceneBuilder {
       }
     }
     // Objects kept from earlier scenes may be referenced too.
-    for (auto& r : World::Get().roots()) {
+    for (auto& r : world_.roots()) {
       if (r->name() == head && r->dontDestroyOnLoad()) {
         if (GameObject* f = r->Find(rest)) return f;
       }

@@ -151,6 +151,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"children\" must be an array", R"({"children":5})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SceneFileWorld, ReferencesResolveInTheLoadingWorld) {
+  // A world of its own, with no engine (World::Get() would abort): a
+  // dangling reference is an error, and survivors of that world are found.
+  zw_test::TempDir dir;
+  std::filesystem::create_directories(dir.path() + "/scenes");
+  std::ofstream(dir.path() + "/scenes/Ref.json")
+      << R"({ "objects": [ { "name": "R", "components": [ { "type": "Probe", "target": "Kept" } ] } ] })";
+  zw::World world;
+  world.SetAssetsDir(dir.path());
+  auto missing = world.LoadScene("Ref");
+  EXPECT_FALSE(missing.ok);
+  EXPECT_NE(missing.error.find("dangling reference 'Kept'"), std::string::npos) << missing.error;
+  zw::ObjectDef def;
+  def.name = "Kept";
+  zw::GameObject* kept = world.CreateObject(def);
+  world.DontDestroyOnLoad(kept);
+  ASSERT_TRUE(world.LoadScene("Ref").ok);
+  EXPECT_EQ(world.FindByName("R")->GetComponent<Probe>()->target.Get(), kept);
+}
+
 TEST_F(SceneFileTest, NamesThatLeaveTheirFolderAreRefused) {
   // Valid files just outside the scenes and templates folders.
   Write("Outside.json", R"({ "objects": [ { "name": "Escaped" } ] })");
