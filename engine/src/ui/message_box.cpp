@@ -87,6 +87,11 @@ void MessageBox::Build() {
   if (Button* ok = ok_.Get()) ok->onClick.Add(this, &MessageBox::OnOk);
 }
 
+void MessageBox::OnDestroy() {
+  // The button may outlive the box (a box component destroyed on its own).
+  if (Button* ok = ok_.Get()) ok->onClick.Remove(this, &MessageBox::OnOk);
+}
+
 void MessageBox::OnOk() { Close(); }
 
 void MessageBox::Open(const std::string& title, const std::string& text) {

@@ -141,6 +141,18 @@ TEST_F(Interaction, MessageBoxBlocksEverythingBeneath) {
   EXPECT_EQ(clicked, (std::vector<std::string>{"beneath"}));
 }
 
+TEST_F(Interaction, MessageBoxDestroyedAloneLeavesItsOkButtonSafeToClick) {
+  MessageBox* box = MessageBox::Show("Title", "Some text");
+  ASSERT_NE(box, nullptr);
+  Button* ok = box->okButton();
+  Handle<Button> okHandle(ok);
+  engine->world().Destroy(box);  // the component only: its panel and button stay
+  Frames();
+  ASSERT_TRUE(okHandle.Get());
+  EXPECT_EQ(ok->onClick.Count(), 0) << "the box's handler went with it";
+  ok->Click();
+}
+
 TEST_F(Interaction, MessageBoxWithoutARootUsesThePlatformBox) {
   rootObject->SetActive(false);
   EXPECT_EQ(MessageBox::Show("Hello", "World"), nullptr);

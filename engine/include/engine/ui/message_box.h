@@ -47,6 +47,7 @@ class MessageBox : public Sprite {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
   static void Reflect(FieldBuilder<MessageBox>& f) { ReflectSprite(f); }
 
