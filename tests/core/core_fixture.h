@@ -10,30 +10,22 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/world.h"
-#include "support/test_env.h"
+#include "support/engine_fixture.h"
 
 namespace core_test {
 
 inline zw::EngineConfig CoreConfig() {
-  zw::EngineConfig cfg;
-  cfg.headless = true;
-  cfg.fixedDt = 1 / 60.f;
-  cfg.assetsDir = zw_test::AssetsDir();
+  zw::EngineConfig cfg = zw_test::HeadlessConfig();
   cfg.createModules = false;
   return cfg;
 }
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public zw_test::EngineTest {
  protected:
   void SetUp() override { engine_ = std::make_unique<zw::Engine>(config_); }
-  void TearDown() override { engine_.reset(); }
 
   zw::Engine& engine() { return *engine_; }
-  zw::World& world() { return engine_->world(); }
 
-  void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) engine_->RunFrame();
-  }
   void RunSeconds(float seconds) { RunFrames(static_cast<int>(std::ceil(seconds * 60.0f))); }
 
   zw::GameObject* Create(const std::string& name) {
@@ -45,11 +37,7 @@ class CoreTest : public ::testing::Test {
   // An inactive object: add components, set their fields, then activate it,
   // as a scene load does.
   zw::GameObject* CreateInactive(const std::string& name, zw::GameObject* parent = nullptr) {
-    zw::ObjectDef def;
-    def.name = name;
-    def.active = false;
-    def.parent = parent;
-    return world().CreateObject(def);
+    return Inactive(name, parent);
   }
 
   // Loads a real scene file at once and runs its first frame (Start).
@@ -66,7 +54,6 @@ class CoreTest : public ::testing::Test {
   }
 
   zw::EngineConfig config_ = CoreConfig();
-  std::unique_ptr<zw::Engine> engine_;
 };
 
 }  // namespace core_test
