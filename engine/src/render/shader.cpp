@@ -17,6 +17,21 @@ std::string ShaderPreamble(GlslDialect dialect) {
   return "#version 330 core\n";
 }
 
+namespace {
+
+// The info log of a shader or a program, read with the matching pair of GL
+// queries (glGetShaderiv and glGetShaderInfoLog, or the program ones).
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint id, GetIv getIv, GetLog getLog) {
+  GLint len = 0;
+  getIv(id, GL_INFO_LOG_LENGTH, &len);
+  std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1), '\0');
+  getLog(id, static_cast<GLsizei>(log.size()), nullptr, log.data());
+  return log.data();
+}
+
+}  // namespace
+
 unsigned CompileShaderStage(unsigned stage, const char* body, GlslDialect dialect, std::string& error) {
   const std::string preamble = ShaderPreamble(dialect);
   const char* parts[2] = {preamble.c_str(), body};
@@ -26,11 +41,8 @@ unsigned CompileShaderStage(unsigned stage, const char* body, GlslDialect dialec
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    GLint len = 0;
-    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1), '\0');
-    glGetShaderInfoLog(s, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = std::string(stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log.data();
+    error = std::string(stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") +
+            InfoLog(s, glGetShaderiv, glGetShaderInfoLog);
     glDeleteShader(s);
     return 0;
   }
@@ -54,11 +66,7 @@ unsigned BuildProgram(const char* vertexBody, const char* fragmentBody, GlslDial
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
-    GLint len = 0;
-    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1), '\0');
-    glGetProgramInfoLog(p, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = std::string("link: ") + log.data();
+    error = "link: " + InfoLog(p, glGetProgramiv, glGetProgramInfoLog);
     glDeleteProgram(p);
     return 0;
   }
