@@ -106,11 +106,8 @@ TEST_F(RecordsTest, HighScoreFollowsTheOnlineTable) {
     if (c.local >= 0) SetHigh(1, 2, c.local);
     if (c.online >= 0) online_->SetOwnRow(1, 2, c.online);
     int locked = 0;
-    struct Rec {
-      int* n;
-      void On() { ++*n; }
-    } rec{&locked};
-    score_->onLockedChange.Add(&rec, &Rec::On);
+    RaiseCounter rec{&locked};
+    score_->onLockedChange.Add(&rec, &RaiseCounter::On);
     zw::AnalyticsCapture capture;
 
     EXPECT_EQ(score_->GetHighScoreForLevel(1, 2), c.expected) << c.name;
@@ -120,7 +117,7 @@ TEST_F(RecordsTest, HighScoreFollowsTheOnlineTable) {
     if (online_) {
       EXPECT_EQ(online_->upserts, c.upserts) << c.name;
     }
-    score_->onLockedChange.Remove(&rec, &Rec::On);
+    score_->onLockedChange.Remove(&rec, &RaiseCounter::On);
   }
 }
 

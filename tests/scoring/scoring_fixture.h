@@ -38,6 +38,12 @@ class StubHighscores : public HighscoresAzure {
   }
 };
 
+// Adds one to *n each time the event it listens to is raised.
+struct RaiseCounter {
+  int* n;
+  void On() { ++*n; }
+};
+
 struct WorldDef {
   int scene = 1;
   int levels = 9;          // level roots Level_1..Level_levels

@@ -176,11 +176,8 @@ TEST_F(StarsTest, UnlockingWritesARecordOfZero) {
   Build({.levels = 3});
   level_->SetLevel(2);
   int locked = 0;
-  struct Rec {
-    int* n;
-    void On() { ++*n; }
-  } rec{&locked};
-  score_->onLockedChange.Add(&rec, &Rec::On);
+  RaiseCounter rec{&locked};
+  score_->onLockedChange.Add(&rec, &RaiseCounter::On);
   EXPECT_EQ(score_->GetHighStarRatingForLevel(1, 3), -1);
 
   score_->UnlockNextLevel();
@@ -205,7 +202,7 @@ TEST_F(StarsTest, UnlockingWritesARecordOfZero) {
   level_->SetLevel(3);
   score_->UnlockNextLevel();
   EXPECT_EQ(Get("HighScoreV2_", 1, 4), 0);
-  score_->onLockedChange.Remove(&rec, &Rec::On);
+  score_->onLockedChange.Remove(&rec, &RaiseCounter::On);
 }
 
 }  // namespace
