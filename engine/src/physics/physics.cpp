@@ -106,6 +106,7 @@ void Physics::Register(Rigidbody& body) {
   if (body.physics_) body.physics_->Unregister(body);
   auto rec = std::make_unique<BodyRec>();
   rec->rb = &body;
+  rec->object = &body.gameObject();
   body.physics_ = this;
   body.record_ = rec.get();
   impl_->bodies.push_back(std::move(rec));

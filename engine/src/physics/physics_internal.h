@@ -111,6 +111,7 @@ struct WatchEntry {
 
 struct BodyRec {
   Rigidbody* rb = nullptr;
+  GameObject* object = nullptr;  // the body's object (a component never changes objects)
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   btCollisionShape* shape = nullptr;  // what the body uses

@@ -14,14 +14,31 @@ namespace zw {
 
 using namespace physics_detail;
 
+namespace {
+
+// The body loops read each body's record, component, object and Bullet body,
+// one behind the other: those of a later body are fetched ahead.
+void FetchAhead(const std::vector<std::unique_ptr<BodyRec>>& bodies, size_t i) {
+  constexpr size_t kAhead = 2;
+  if (i + kAhead >= bodies.size()) return;
+  const BodyRec& b = *bodies[i + kAhead];
+  __builtin_prefetch(b.rb);
+  __builtin_prefetch(&b.object->transform(), 1);  // written back
+  __builtin_prefetch(b.body.get());
+}
+
+}  // namespace
+
 void Physics::Impl::Flush(bool forStep) {
   PollColliders();
   if (dirty) Reassign();
-  for (auto& b : bodies) {
-    if (b->shapeDirty) RebuildBody(*b);
-    ApplySettings(*b);
-    SyncBodyPose(*b);
-    if (forStep) ApplyPending(*b);
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    FetchAhead(bodies, i);
+    BodyRec& b = *bodies[i];
+    if (b.shapeDirty) RebuildBody(b);
+    ApplySettings(b);
+    SyncBodyPose(b);
+    if (forStep) ApplyPending(b);
   }
 }
 
@@ -98,11 +115,11 @@ namespace {
 
 // Whether the transform still holds the pose last seen: a root whose
 // transform was not written since then does.
-bool UnmovedSince(const BodyRec& b, const Transform& t) {
+[[gnu::always_inline]] inline bool UnmovedSince(const BodyRec& b, const Transform& t) {
   return b.seenRoot && t.localVersion() == b.seenVersion && !t.gameObject().parent();
 }
 
-void RememberSeen(BodyRec& b, const Transform& t, Vec3 pos, Quat rot) {
+[[gnu::always_inline]] inline void RememberSeen(BodyRec& b, const Transform& t, const Vec3& pos, const Quat& rot) {
   b.seenPos = pos;
   b.seenRot = rot;
   b.seenVersion = t.localVersion();
@@ -111,7 +128,7 @@ void RememberSeen(BodyRec& b, const Transform& t, Vec3 pos, Quat rot) {
 
 // Writes a world pose into the body's transform and remembers what it holds
 // (a rotation comes back normalized); roots take it as their local pose.
-void ShowPose(BodyRec& b, Transform& t, Vec3 pos, Quat rot) {
+[[gnu::always_inline]] inline void ShowPose(BodyRec& b, Transform& t, const Vec3& pos, const Quat& rot) {
   if (!t.gameObject().parent()) {
     t.SetLocalPosition(pos);
     t.SetLocalRotation(rot);
@@ -126,7 +143,7 @@ void ShowPose(BodyRec& b, Transform& t, Vec3 pos, Quat rot) {
 }  // namespace
 
 void Physics::Impl::SyncBodyPose(BodyRec& b) {
-  const Transform& t = b.rb->gameObject().transform();
+  const Transform& t = b.object->transform();
   if (!b.forceSync && UnmovedSince(b, t)) return;
   Vec3 pos;
   Quat rot;
@@ -182,23 +199,25 @@ void Physics::Impl::ApplyPending(BodyRec& b) {
 }
 
 void Physics::Impl::WriteBack() {
-  for (auto& up : bodies) {
-    BodyRec& b = *up;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    FetchAhead(bodies, i);
+    BodyRec& b = *bodies[i];
     if (!b.inWorld || b.kinematic) continue;
     const btTransform& xf = b.body->getWorldTransform();
     b.prevPos = b.currPos;
     b.prevRot = b.currRot;
     b.currPos = ToVec3(xf.getOrigin());
     b.currRot = ToQuat(xf.getRotation());
-    ShowPose(b, b.rb->gameObject().transform(), b.currPos, b.currRot);
+    ShowPose(b, b.object->transform(), b.currPos, b.currRot);
   }
 }
 
 void Physics::Impl::Interpolate(float alpha) {
-  for (auto& up : bodies) {
-    BodyRec& b = *up;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    FetchAhead(bodies, i);
+    BodyRec& b = *bodies[i];
     if (!b.inWorld || b.kinematic) continue;
-    Transform& t = b.rb->gameObject().transform();
+    Transform& t = b.object->transform();
     // A pose written by game code since the step stays; the next step takes it.
     if (!UnmovedSince(b, t)) {
       Vec3 shownPos;
