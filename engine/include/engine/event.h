@@ -22,8 +22,8 @@ class Event {
   template <class C>
   void Add(C* subscriber, void (C::*method)(Args...)) {
     Key key = MakeKey(subscriber, method);
-    if (Find(key) >= 0) return;
-    entries_.push_back({key, [subscriber, method](Args... a) { (subscriber->*method)(a...); }, true});
+    if (Find(key)) return;
+    Append({key, [subscriber, method](Args... a) { (subscriber->*method)(a...); }, true});
   }
   template <class C>
   void Remove(C* subscriber, void (C::*method)(Args...)) {
@@ -33,8 +33,8 @@ class Event {
   void Add(const void* subscriber, int tag, std::function<void(Args...)> fn) {
     Key key{subscriber, {}};
     std::memcpy(key.method, &tag, sizeof(tag));
-    if (Find(key) >= 0) return;
-    entries_.push_back({key, std::move(fn), true});
+    if (Find(key)) return;
+    Append({key, std::move(fn), true});
   }
   void Remove(const void* subscriber, int tag) {
     Key key{subscriber, {}};
@@ -43,8 +43,9 @@ class Event {
   }
   // Removes every handler of a subscriber.
   void RemoveAll(const void* subscriber) {
-    for (auto& e : entries_)
-      if (e.key.subscriber == subscriber) e.live = false;
+    for (auto* list : {&entries_, &added_})
+      for (auto& e : *list)
+        if (e.key.subscriber == subscriber) e.live = false;
     Compact();
   }
 
@@ -59,19 +60,16 @@ class Event {
     Compact();
   }
 
-  bool HasHandlers() const {
-    for (auto& e : entries_)
-      if (e.live) return true;
-    return false;
-  }
+  bool HasHandlers() const { return Count() > 0; }
   int Count() const {
     int c = 0;
-    for (auto& e : entries_) c += e.live ? 1 : 0;
+    for (auto* list : {&entries_, &added_})
+      for (auto& e : *list) c += e.live ? 1 : 0;
     return c;
   }
   template <class C>
   bool Contains(C* subscriber, void (C::*method)(Args...)) const {
-    return Find(MakeKey(subscriber, method)) >= 0;
+    return Find(MakeKey(subscriber, method)) != nullptr;
   }
 
  private:
@@ -94,23 +92,32 @@ class Event {
     std::memcpy(k.method, &method, sizeof(M));
     return k;
   }
-  int Find(const Key& key) const {
-    for (size_t i = 0; i < entries_.size(); ++i)
-      if (entries_[i].live && entries_[i].key == key) return static_cast<int>(i);
-    return -1;
+  Entry* Find(const Key& key) {
+    for (auto* list : {&entries_, &added_})
+      for (auto& e : *list)
+        if (e.live && e.key == key) return &e;
+    return nullptr;
   }
+  const Entry* Find(const Key& key) const { return const_cast<Event*>(this)->Find(key); }
+  // While raising, new handlers wait in added_: growing entries_ then would
+  // move the handler that is running (and its captures) out from under it.
+  void Append(Entry e) { (raising_ > 0 ? added_ : entries_).push_back(std::move(e)); }
   void RemoveKey(const Key& key) {
-    int i = Find(key);
-    if (i < 0) return;
-    entries_[static_cast<size_t>(i)].live = false;
+    Entry* e = Find(key);
+    if (!e) return;
+    e->live = false;
     Compact();
   }
   void Compact() {
     if (raising_ > 0) return;
     std::erase_if(entries_, [](const Entry& e) { return !e.live; });
+    for (auto& e : added_)
+      if (e.live) entries_.push_back(std::move(e));
+    added_.clear();
   }
 
   std::vector<Entry> entries_;
+  std::vector<Entry> added_;  // added during a raise
   int raising_ = 0;
 };
 

@@ -52,6 +52,24 @@ TEST(Event, RemovalDuringRaiseSkipsLaterHandlersAndAdditionWaitsForNextRaise) {
   EXPECT_EQ(log, (std::vector<int>{102, 302}));
 }
 
+TEST(Event, AHandlerThatAddsHandlersStillHasItsCapturesAfterwards) {
+  zw::Event<> ev;
+  int runs = 0;
+  // Two references: small enough for std::function to keep the lambda
+  // inside the handler list, which the additions make grow.
+  ev.Add(&runs, 0, [&ev, &runs] {
+    for (int tag = 1; tag <= 8; ++tag) ev.Add(&ev, tag, [] {});
+    ++runs;
+  });
+  EXPECT_EQ(ev.Count(), 1);
+  ev.Raise();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(ev.Count(), 9) << "the added handlers are listed once the raise is over";
+  ev.Raise();
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(ev.Count(), 9) << "adding a present handler again does nothing";
+}
+
 class Waiter : public zw::Component {
  public:
   int ticks = 0;
