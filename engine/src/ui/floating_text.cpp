@@ -11,6 +11,7 @@
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world.h"
+#include "ui/glyph_quad.h"
 
 namespace zw {
 
@@ -166,10 +167,7 @@ void FloatingText::Draw(UiDrawContext& ctx, const UiFrame& frame) {
       const Vec4 c = pass == 0 ? Vec4(shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * fade)
                                : Vec4(e.color.r * color.r, e.color.g * color.g, e.color.b * color.b, fade);
       for (const GlyphQuad& g : e.mesh.quads()) {
-        q.position = at + Vec2(g.x, g.y);
-        q.size = {static_cast<float>(g.w), static_cast<float>(g.h)};
-        q.uvMin = {static_cast<float>(g.u) * invW, static_cast<float>(g.v) * invH};
-        q.uvMax = {static_cast<float>(g.u + g.w) * invW, static_cast<float>(g.v + g.h) * invH};
+        PlaceGlyph(q, g, at, invW, invH);
         q.color = c;
         ctx.PixelQuad(q);
       }

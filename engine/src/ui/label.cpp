@@ -8,6 +8,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_system.h"
+#include "ui/glyph_quad.h"
 
 namespace zw {
 
@@ -129,10 +130,7 @@ void Label::Draw(UiDrawContext& ctx, const UiFrame& frame) {
   q.texture = std::move(tex);
   q.clip = clip;
   const auto submit = [&](const GlyphQuad& g, Vec2 at, Vec4 c) {
-    q.position = at + Vec2(g.x, g.y);
-    q.size = {static_cast<float>(g.w), static_cast<float>(g.h)};
-    q.uvMin = {static_cast<float>(g.u) * invW, static_cast<float>(g.v) * invH};
-    q.uvMax = {static_cast<float>(g.u + g.w) * invW, static_cast<float>(g.v + g.h) * invH};
+    PlaceGlyph(q, g, at, invW, invH);
     q.color = c;
     ctx.PixelQuad(q);
   };
