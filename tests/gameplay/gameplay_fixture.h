@@ -37,6 +37,7 @@
 #include "scoring/player_level.h"
 #include "scoring/player_score.h"
 #include "support/game_fixture.h"
+#include "support/pointer_drag.h"
 #include "support/test_env.h"
 #include "ui/ui_follow_target.h"
 
@@ -189,21 +190,11 @@ class GameplayTest : public zw_test::GameTest {
 
   // A real swipe: press, drag evenly over the frames, release. delta is in
   // screen pixels (y down: an upward swipe has a negative y).
-  void Swipe(zw::Vec2 from, zw::Vec2 delta, int frames = 12) {
-    input().InjectPointerDown(from);
-    engine_->RunFrame();
-    for (int i = 1; i <= frames; ++i) {
-      input().InjectPointerMove(from + delta * (static_cast<float>(i) / frames));
-      engine_->RunFrame();
-    }
-    input().InjectPointerUp(from + delta);
-    engine_->RunFrame();
-  }
+  void Swipe(zw::Vec2 from, zw::Vec2 delta, int frames = 12) { zw_test::Drag(*engine_, from, delta, frames); }
   // An upward swipe from the hit target of the given length and angle from
   // the vertical (degrees, positive to the right).
   void Throw(float pixels = 300, float degrees = 0, int level = 1) {
-    const float a = glm::radians(degrees);
-    Swipe(HitTargetPixel(level), {pixels * std::sin(a), -pixels * std::cos(a)});
+    Swipe(HitTargetPixel(level), zw_test::UpwardDrag(pixels, degrees));
   }
 
   // A swipe record as the recogniser reports it (y up), starting on a pixel.

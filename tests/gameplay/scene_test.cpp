@@ -22,6 +22,7 @@
 #include "scoring/player_level.h"
 #include "scoring/player_score.h"
 #include "support/engine_fixture.h"
+#include "support/pointer_drag.h"
 
 namespace {
 
@@ -45,18 +46,7 @@ class SceneOneTest : public zw_test::EngineTest {
     zw::GameObject* hit = world().FindWithTag("HitTarget");
     ASSERT_NE(hit, nullptr);
     zw::Vec3 p = zw::Camera::main()->WorldToScreenPoint(hit->transform().position());
-    const zw::Vec2 from{p.x, p.y};
-    const float a = glm::radians(degrees);
-    const zw::Vec2 delta{pixels * std::sin(a), -pixels * std::cos(a)};
-    zw::Input& input = *zw::Input::Get();
-    input.InjectPointerDown(from);
-    RunFrames(1);
-    for (int i = 1; i <= 12; ++i) {
-      input.InjectPointerMove(from + delta * (static_cast<float>(i) / 12));
-      RunFrames(1);
-    }
-    input.InjectPointerUp(from + delta);
-    RunFrames(1);
+    zw_test::Drag(*engine_, {p.x, p.y}, zw_test::UpwardDrag(pixels, degrees));
   }
 };
 
