@@ -225,7 +225,7 @@ class FieldBuilder {
         }});
     return *this;
   }
-  // An enumeration written by name (or by its number).
+  // An enumeration written by name (or by the number of a listed value).
   template <class E>
   FieldBuilder& Enum(const char* name, E T::*member, std::vector<std::pair<std::string, E>> names) {
     info_.fields.push_back(FieldInfo{
@@ -238,8 +238,11 @@ class FieldBuilder {
             return false;
           }
           if (j.is_number_integer()) {
-            static_cast<T&>(c).*member = static_cast<E>(j.get<int>());
-            return true;
+            // Only the numbers of listed values: anything else would be no value of E.
+            for (auto& [n, e] : names)
+              if (j == static_cast<int64_t>(e)) { static_cast<T&>(c).*member = e; return true; }
+            ctx.error = "unknown value " + j.dump();
+            return false;
           }
           ctx.error = "expected an enumeration name";
           return false;

@@ -73,7 +73,7 @@ TEST_F(SceneFileTest, BuildsObjectsFieldsReferencesAndTemplates) {
               "offset": [1, 0, 0], "tint": "#FF8000", "mode": "On",
               "target": "Root/B", "peer": "../B", "list": [".", "Root"] } ] },
           { "name": "B", "active": false, "components": [ { "type": "Probe" } ] } ] },
-      { "template": "ball", "name": "Ball2", "components": [ { "type": "Probe", "count": 5 } ] }
+      { "template": "ball", "name": "Ball2", "components": [ { "type": "Probe", "count": 5, "mode": 1 } ] }
     ] })");
   auto result = engine_->world().LoadScene("S");
   ASSERT_TRUE(result.ok) << result.error;
@@ -93,6 +93,7 @@ TEST_F(SceneFileTest, BuildsObjectsFieldsReferencesAndTemplates) {
   EXPECT_EQ(ball->tag(), "Item");
   EXPECT_EQ(ball->GetComponent<Probe>()->count, 5);
   EXPECT_FLOAT_EQ(ball->GetComponent<Probe>()->speed, 2.5f);
+  EXPECT_EQ(ball->GetComponent<Probe>()->mode, Mode::On) << "an enumeration by its number";
   EXPECT_EQ(ball->childCount(), 1);
   EXPECT_EQ(Probe::awakeCount, 2) << "the inactive B has not woken";
 }
@@ -133,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "R: Probe.count: expected an integer"},
         BadCase{"BadEnum", R"({"objects":[{"name":"R","components":[{"type":"Probe","mode":"Maybe"}]}]})",
                 "R: Probe.mode: unknown value 'Maybe'"},
+        BadCase{"EnumNumberNotListed", R"({"objects":[{"name":"R","components":[{"type":"Probe","mode":7}]}]})",
+                "R: Probe.mode: unknown value 7"},
         BadCase{"Dangling", R"({"objects":[{"name":"R","components":[{"type":"Probe","target":"R/Missing"}]}]})",
                 "R: Probe.target: dangling reference 'R/Missing'"},
         BadCase{"Syntax", R"({"objects":[{"name":"R",]})", "syntax error"},
