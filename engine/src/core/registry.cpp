@@ -57,6 +57,11 @@ bool ReadInt(const Json& j, int& out, std::string& err) {
     err = "expected an integer";
     return false;
   }
+  // Unsigned numbers above the int64 range would wrap round to negative ones.
+  if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) {
+    err = "integer out of range";
+    return false;
+  }
   auto v = j.get<int64_t>();
   if (v < INT32_MIN || v > INT32_MAX) {
     err = "integer out of range";

@@ -134,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "R: Probe.count: expected an integer"},
         BadCase{"BadEnum", R"({"objects":[{"name":"R","components":[{"type":"Probe","mode":"Maybe"}]}]})",
                 "R: Probe.mode: unknown value 'Maybe'"},
+        BadCase{"IntegerTooLarge", R"({"objects":[{"name":"R","components":[{"type":"Probe","count":18446744073709551615}]}]})",
+                "R: Probe.count: integer out of range"},
         BadCase{"EnumNumberNotListed", R"({"objects":[{"name":"R","components":[{"type":"Probe","mode":7}]}]})",
                 "R: Probe.mode: unknown value 7"},
         BadCase{"Dangling", R"({"objects":[{"name":"R","components":[{"type":"Probe","target":"R/Missing"}]}]})",
