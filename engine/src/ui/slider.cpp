@@ -28,6 +28,9 @@ void Slider::Reflect(FieldBuilder<Slider>& f) {
 
 Slider* Slider::current() { return g_current; }
 
+// A value read from a scene file has not been through SetValue yet.
+void Slider::Awake() { SetValue(value_, false); }
+
 void Slider::SetValue(float v, bool notify) {
   v = v >= 0 ? std::min(v, 1.0f) : 0.0f;  // NaN reads as 0
   if (numberOfSteps >= 2) {

@@ -92,5 +92,19 @@ TEST_F(SceneFields, UnknownNamesFailWithAClearError) {
   EXPECT_NE(r.error.find("Middle"), std::string::npos) << r.error;
 }
 
+TEST_F(SceneFields, SliderValuesFromTheFileKeepToTheirRange) {
+  const SceneLoadResult r = Load(R"({ "objects": [ { "name": "UI Camera",
+    "components": [ { "type": "UIRoot" } ],
+    "children": [
+      { "name": "High", "components": [ { "type": "Slider", "value": 1.5 } ] },
+      { "name": "Low", "components": [ { "type": "Slider", "value": -2 } ] },
+      { "name": "Stepped", "components": [ { "type": "Slider", "value": 0.3, "numberOfSteps": 3 } ] } ] } ] })");
+  ASSERT_TRUE(r.ok) << r.error;
+  World& w = engine->world();
+  EXPECT_FLOAT_EQ(w.FindByPath("UI Camera/High")->GetComponent<Slider>()->value(), 1.0f);
+  EXPECT_FLOAT_EQ(w.FindByPath("UI Camera/Low")->GetComponent<Slider>()->value(), 0.0f);
+  EXPECT_FLOAT_EQ(w.FindByPath("UI Camera/Stepped")->GetComponent<Slider>()->value(), 0.5f);
+}
+
 }  // namespace
 }  // namespace zw::test

@@ -36,6 +36,7 @@ class Slider : public Sprite {
   void OnPointerPress(Vec2 designPoint) override;
   void OnPointerDrag(Vec2 designPoint, bool inside) override;
   bool OnNavigate(NavDirection direction) override;
+  void Awake() override;
   void Draw(UiDrawContext& ctx, const UiFrame& frame) override;
 
   static void Reflect(FieldBuilder<Slider>& f);
