@@ -89,7 +89,9 @@ class World {
   // ---- scenes
   void SetAssetsDir(std::string dir) { assetsDir_ = std::move(dir); }
   const std::string& assetsDir() const { return assetsDir_; }
-  // Replaces the current scene by assets/scenes/<name>.json at once.
+  // Replaces the current scene by assets/scenes/<name>.json: at once between
+  // frames; while a frame runs, at this frame's scene-load phase (errors are
+  // still reported at once).
   SceneLoadResult LoadScene(const std::string& name);
   // Starts an asynchronous load; it advances once per frame and replaces the
   // current scene when done. A load already running is superseded.

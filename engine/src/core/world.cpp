@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/registry.h"
+#include "engine/time.h"
 
 namespace zw {
 namespace {
@@ -171,7 +172,8 @@ void World::MarkPendingDestroy(GameObject& o) {
 void World::Destroy(GameObject* object, float delaySeconds) {
   if (!object || object == staging_.get()) return;
   if (delaySeconds > 0) {
-    timedDestroys_.push_back({Handle<GameObject>(object), gameTime_ + delaySeconds});
+    // Counted from this frame's game time (the destroy phase's copy is a frame old here).
+    timedDestroys_.push_back({Handle<GameObject>(object), Time::Get().time() + delaySeconds});
     return;
   }
   if (object->pendingDestroy_) return;

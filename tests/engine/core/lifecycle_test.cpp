@@ -198,3 +198,35 @@ TEST_F(EngineFixture, TransformWorldValuesFollowParents) {
 }
 
 }  // namespace
+
+namespace {
+
+// Destroys its object with a delay from inside Update, once.
+class DelayedSelfDestroy : public zw::Component {
+ public:
+  float delay = 0.3f;
+  float calledAt = -1;
+  int updates = 0;
+  void Update() override {
+    if (calledAt >= 0 || ++updates < 3) return;  // a frame with game time behind it
+    calledAt = zw::Time::Get().time();
+    gameObject().world().Destroy(&gameObject(), delay);
+  }
+};
+
+TEST(DelayedDestroy, CountsFromTheGameTimeOfTheCallingFrame) {
+  zw::EngineConfig cfg;
+  cfg.createModules = false;
+  cfg.fixedDt = 0.1f;
+  zw::Engine engine(cfg);
+  zw::GameObject* o = engine.world().CreateObject({});
+  auto* c = o->AddComponent<DelayedSelfDestroy>();
+  zw::Handle<zw::GameObject> h(o);
+  while (c->calledAt < 0) engine.RunFrame();
+  const float due = c->calledAt + c->delay;
+  while (h.Get() && engine.time().time() < 2.0f) engine.RunFrame();
+  EXPECT_FALSE(h.Get());
+  EXPECT_GE(engine.time().time() + 1e-4f, due) << "destroyed before its delay ran out";
+}
+
+}  // namespace
