@@ -10,12 +10,29 @@
 
 #include "app/options.h"
 #include "engine/engine.h"
+#include "engine/frame_log.h"
 #include "engine/log.h"
+#include "engine/render/renderer.h"
 
 #if __has_include("engine/input/script.h")
 #include "engine/input/script.h"
 #define ZW_HAVE_SCRIPT 1
 #endif
+
+namespace {
+const uint64_t g_startCounter = SDL_GetPerformanceCounter();
+
+double MsSinceStart() {
+  return static_cast<double>(SDL_GetPerformanceCounter() - g_startCounter) * 1000.0 /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+std::string Ms(double ms) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f ms", ms);
+  return buf;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   zw_app::Options opt;
@@ -31,6 +48,15 @@ int main(int argc, char** argv) {
   cfg.dataDir = opt.dataDir;
   cfg.assetsDir = opt.assetsDir;
   cfg.androidTV = opt.tv;
+
+  zw::FrameLog frameLog;
+  if (!opt.frameLog.empty()) {
+    std::string error;
+    if (!frameLog.Open(opt.frameLog, error)) {
+      std::fprintf(stderr, "zabberwick: --frame-log: %s\n", error.c_str());
+      return 2;
+    }
+  }
 
   auto engine = std::make_unique<zw::Engine>(cfg);
   zw::log::Info("zabberwick " ZW_VERSION ", data folder " + opt.dataDir + (opt.headless ? ", headless" : ""));
@@ -53,11 +79,16 @@ int main(int argc, char** argv) {
 #endif
 
   std::string sceneName = opt.sceneFile.empty() ? zw_app::SceneFileName(opt.scene) : opt.sceneFile;
+  const double loadStart = MsSinceStart();
   zw::SceneLoadResult loaded = engine->world().LoadScene(sceneName);
   if (!loaded.ok) {
     std::fprintf(stderr, "zabberwick: cannot start: %s\n", loaded.error.c_str());
     return 1;
   }
+  const double loadEnd = MsSinceStart();
+  zw::log::Info("scene loaded: " + sceneName + " in " + Ms(loadEnd - loadStart) + ", " + Ms(loadEnd) +
+                " since start");
+  const zw::Renderer* renderer = engine->GetModule<zw::Renderer>();
 
   int frames = 0;
   int exitCode = 0;
@@ -75,8 +106,11 @@ int main(int argc, char** argv) {
     }
 #endif
     uint64_t frameStart = SDL_GetPerformanceCounter();
+    frameLog.BeginFrame();
     bool running = engine->RunFrame();
+    frameLog.EndFrame(*engine, renderer && renderer->stats().sceneDrawn);
     ++frames;
+    if (frames == 1) zw::log::Info("first frame: " + Ms(MsSinceStart()) + " since start");
     if (!running) break;
     zw_app::PaceFrame(*engine, frameStart);
   }

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <regex>
+#include <thread>
 
 #include "engine/engine.h"
 
@@ -43,6 +45,7 @@ int ParseOptions(int argc, char** argv, Options& opt) {
   app.add_option("--size", size, "window or headless screen size, WxH");
   app.add_option("--script", opt.scriptFile, "play the commands of a script file (fixed 1/60 s frames)")
       ->check(CLI::ExistingFile);
+  app.add_option("--frame-log", opt.frameLog, "write one line per frame (times, allocations) to this file");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -85,8 +88,13 @@ void PaceFrame(zw::Engine& engine, uint64_t frameStartCounter) {
   if (fps <= 0) fps = 60;
   double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStartCounter) / freq;
-  double wait = 1.0 / fps - elapsed;
-  if (wait > 0.001) SDL_Delay(static_cast<uint32_t>(wait * 1000.0));
+  const double end = 1.0 / fps;
+  if (end - elapsed <= 0) return;
+  // The system's sleep may overshoot by a few tenths of a millisecond: sleep
+  // to shortly before the end, then yield until the end itself.
+  const double sleepFor = end - elapsed - 0.0003;
+  if (sleepFor > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleepFor));
+  while (static_cast<double>(SDL_GetPerformanceCounter() - frameStartCounter) / freq < end) std::this_thread::yield();
 }
 
 }  // namespace zw_app

@@ -22,6 +22,7 @@ struct Options {
   int width = 1280;
   int height = 720;
   std::string scriptFile;
+  std::string frameLog;  // --frame-log FILE
 };
 
 // Fills opt; returns -1 to go on, or the exit status (0 for --help/--version,
@@ -31,7 +32,8 @@ int ParseOptions(int argc, char** argv, Options& opt);
 // "Level_Main" for 0, otherwise "Level_0" followed by the number.
 std::string SceneFileName(int scene);
 
-// Waits out the rest of the frame when a frame rate is set and the run is real time.
+// Waits out the rest of the frame when the run is real time: sleeps until
+// shortly before the frame's end, then waits the last stretch precisely.
 void PaceFrame(zw::Engine& engine, uint64_t frameStartCounter);
 
 }  // namespace zw_app

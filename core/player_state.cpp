@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/frame_log.h"
 #include "engine/time.h"
 
 zw::Handle<PlayerState> PlayerState::instance_;
@@ -16,9 +17,21 @@ const std::vector<std::pair<std::string, PlayerState::PlayerStates>>& PlayerStat
   return names;
 }
 
+namespace {
+// The state column of the frame log.
+const char* CurrentStateName() {
+  const PlayerState* state = PlayerState::Instance();
+  if (!state) return nullptr;
+  for (const auto& [name, value] : PlayerStatesNames())
+    if (value == state->State()) return name.c_str();
+  return nullptr;
+}
+}  // namespace
+
 void PlayerState::Awake() {
   // A later instance replaces an earlier one.
   instance_ = this;
+  zw::FrameLog::SetStateSource(&CurrentStateName);
   analyticsLastSubmitTime_ = RealtimeNow();
 }
 

@@ -1,29 +1,12 @@
 #include "support/alloc_counter.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<uint64_t> g_allocs{0};
-}
+#include "engine/alloc_count.h"
 
 namespace zw_bench {
-uint64_t AllocCount() { return g_allocs.load(std::memory_order_relaxed); }
+// The calling thread (the benchmark's) is the counted one.
+uint64_t AllocCount() {
+  zw::alloc::SetMainThread();
+  return zw::alloc::MainThread().total;
+}
+uint64_t DriverAllocCount() { return zw::alloc::MainThread().driver; }
 }  // namespace zw_bench
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/alloc_count.h"
 #include "engine/log.h"
 
 namespace zw {
@@ -24,6 +25,7 @@ Engine* Engine::Current() { return g_engine; }
 Engine::Engine(const EngineConfig& config)
     : config_(config), random_(config.seed), platform_(MakePlatformDef(config)), previous_(g_engine) {
   g_engine = this;
+  alloc::SetMainThread();
   Time::SetCurrent(&time_);
   Random::SetCurrent(&random_);
   Prefs::SetCurrent(&prefs_);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/alloc_count.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
@@ -59,6 +60,7 @@ void Renderer::BeginFrame() {
 void Renderer::Render() {
   Impl& m = *impl_;
   if (!m.ready) return;
+  alloc::DriverScope driverWork;
   ++m.frame;
   m.building = {};
   m.cameraDrewThisFrame = false;
@@ -79,6 +81,7 @@ void Renderer::EndFrame() {
     m.quads.clear();
     return;
   }
+  alloc::DriverScope driverWork;
   m.DrawOverlay();
   m.quads.clear();
   m.stats = m.building;

@@ -73,7 +73,7 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   const int y = th - static_cast<int>(std::lround(r.y)) - h;  // GL counts rows from the bottom
   if (w <= 0 || h <= 0 || tw <= 0 || th <= 0) return;
   ++building.cameras;
-  if (target == &screen) cameraDrewThisFrame = true;
+  if (target == &screen) cameraDrewThisFrame = building.sceneDrawn = true;
 
   const Environment env = CurrentEnvironment();
   const Mat4 view = cam.viewMatrix();

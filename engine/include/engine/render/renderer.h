@@ -81,6 +81,7 @@ class Renderer : public EngineModule {
     int shadowCasters = 0;
     int particles = 0;
     int overlayQuads = 0;
+    bool sceneDrawn = false;  // a camera drew the 3D scene afresh into the screen image
   };
   // What the last frame drew.
   const FrameStats& stats() const;

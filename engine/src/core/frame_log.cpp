@@ -1,0 +1,67 @@
+#include "engine/frame_log.h"
+
+#include <time.h>
+
+#include <chrono>
+
+#include "engine/alloc_count.h"
+#include "engine/engine.h"
+
+namespace zw {
+namespace {
+FrameLog::StateSource g_stateSource = nullptr;
+
+double WallSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+FrameLog::~FrameLog() { Close(); }
+
+void FrameLog::SetStateSource(StateSource source) { g_stateSource = source; }
+
+double FrameLog::ProcessCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+bool FrameLog::Open(const std::string& path, std::string& error) {
+  Close();
+  file_ = std::fopen(path.c_str(), "w");
+  if (!file_) {
+    error = "cannot write the frame log '" + path + "'";
+    return false;
+  }
+  std::fputs("frame\tscene\tstate\twall_ms\tcpu_ms\tallocs\tdriver_allocs\tdrawn\n", file_);
+  return true;
+}
+
+void FrameLog::Close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+void FrameLog::BeginFrame() {
+  if (!file_) return;
+  const alloc::Counts a = alloc::MainThread();
+  allocStart_ = a.total;
+  driverStart_ = a.driver;
+  cpuStart_ = ProcessCpuSeconds();
+  wallStart_ = WallSeconds();
+}
+
+void FrameLog::EndFrame(Engine& engine, bool drawn) {
+  if (!file_) return;
+  const double wall = WallSeconds() - wallStart_;
+  const double cpu = ProcessCpuSeconds() - cpuStart_;
+  const alloc::Counts a = alloc::MainThread();
+  const char* state = g_stateSource ? g_stateSource() : nullptr;
+  std::fprintf(file_, "%d\t%s\t%s\t%.3f\t%.3f\t%llu\t%llu\t%d\n", engine.time().frameCount(),
+               engine.world().currentSceneName().c_str(), state && *state ? state : "-", wall * 1000.0, cpu * 1000.0,
+               static_cast<unsigned long long>(a.total - allocStart_),
+               static_cast<unsigned long long>(a.driver - driverStart_), drawn ? 1 : 0);
+}
+
+}  // namespace zw
