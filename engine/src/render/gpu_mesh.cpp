@@ -30,6 +30,7 @@ void MeshCache::ReleaseAll() {
 }
 
 void MeshCache::Upload(const MeshData& mesh, GpuMesh& gpu) {
+  ++uploads_;
   std::vector<float>& interleaved = scratch_;
   interleaved.clear();
   interleaved.reserve(mesh.positions.size() * 8);

@@ -36,6 +36,8 @@ class MeshCache {
   void Sweep(uint64_t frame);
   void ReleaseAll();
   int size() const { return static_cast<int>(entries_.size()); }
+  // Counts every upload, so pictures kept from before know a mesh changed.
+  uint64_t uploads() const { return uploads_; }
 
  private:
   struct Entry {
@@ -49,6 +51,7 @@ class MeshCache {
   static void Free(GpuMesh& gpu);
   std::unordered_map<const MeshData*, Entry> entries_;
   std::vector<float> scratch_;  // reused for uploads
+  uint64_t uploads_ = 0;
 };
 
 }  // namespace zw

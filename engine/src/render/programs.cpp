@@ -78,7 +78,6 @@ bool Renderer::Impl::CreatePrograms(std::string& error) {
   ZW_LOC(lit, shadowOn, "uShadowOn");
   ZW_LOC(lit, shadowStrength, "uShadowStrength");
   ZW_LOC(lit, shadowBias, "uShadowBias");
-  ZW_LOC(lit, shadowTexel, "uShadowTexel");
   ZW_LOC(lit, shadowMap, "uShadowMap");
   ZW_LOC(lit, lightCount, "uLightCount");
   ZW_LOC(lit, lightPosition, "uLightPosition");
@@ -170,6 +169,7 @@ void Renderer::Impl::DestroyPrograms() {
   if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
   if (shadowTexture) glDeleteTextures(1, &shadowTexture);
   shadowFbo = shadowTexture = 0;
+  shadowValid = false;
 }
 
 }  // namespace zw

@@ -61,6 +61,7 @@ bool RenderTexture::Create(int width, int height) {
 bool RenderTexture::Bind() const {
   if (!IsCreated()) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  ++color_->version_;  // drawing follows: the image may change
   return true;
 }
 

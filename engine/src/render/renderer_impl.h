@@ -28,7 +28,7 @@ class RenderSettings;
 struct LitProgram {
   GLuint id = 0;
   GLint model, normalMatrix, viewProj, shadowMatrix, uvTransform, color, lit, greyscale, hasTexture, flipV, texture,
-      ambient, cameraPos, sunDirection, sunColor, shadowOn, shadowStrength, shadowBias, shadowTexel, shadowMap,
+      ambient, cameraPos, sunDirection, sunColor, shadowOn, shadowStrength, shadowBias, shadowMap,
       lightCount, lightPosition, lightColor, lightSpot, lightParams, specular, shininess, fogMode, fogColor, fogParams;
 };
 struct DepthProgram {
@@ -62,6 +62,20 @@ struct DrawItem {
   const GpuMesh* mesh;
   Mat4 model;
   float distance;
+  Vec3 centre{0};  // world bounds
+  float radius = 0;
+  uint32_t order = 0;  // enabling order among the drawn objects
+  int lightCount = 0;
+  uint8_t lights[kMaxExtraLights] = {};  // indices into Impl::lights
+};
+
+// A light other than the sun, as the lit shader takes it.
+struct ExtraLight {
+  Vec4 position;  // w 0: a direction towards the light
+  Vec3 color;
+  Vec4 spot;      // spot direction and cosine of the outer angle (w -2: no cone)
+  Vec2 params;    // 1 / range^2, cosine of the inner angle
+  float reach;    // range (-1: everywhere)
 };
 
 struct OverlayVertex {
@@ -82,6 +96,10 @@ struct Renderer::Impl {
   bool CreatePrograms(std::string& error);
   void DestroyPrograms();
   void DrawCamera(Camera& camera);
+  // The sun and the other enabled lights (lights) for a camera's pass.
+  void CollectLights();
+  // Picks the item's lights from lights.
+  void PickLights(DrawItem& item, Vec3 centre, float radius) const;
   void ClearScreenIfNothingDrew();
   Environment CurrentEnvironment() const;
   // shadow_pass.cpp: fills shadowMatrix; false when no shadow is drawn.
@@ -119,13 +137,18 @@ struct Renderer::Impl {
   // shadow map
   GLuint shadowFbo = 0;
   GLuint shadowTexture = 0;
-  int shadowSize = 2048;
+  int shadowSize = 1024;  // set from the screen size at start (ShadowMapSize)
+  uint64_t shadowSignature = 0;  // of the casters and box last drawn
+  bool shadowValid = false;
+  std::vector<const DrawItem*> shadowDraws;
 
   // per-frame lists
   std::vector<Camera*> cameras;
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> transparent;
   std::vector<DrawItem> casters;
+  std::vector<ExtraLight> lights;
+  const Light* sun = nullptr;
   std::vector<OverlayQuad> quads;
   std::vector<uint64_t> quadOrder;
   std::vector<OverlayVertex> overlayVertices;
@@ -141,6 +164,9 @@ struct Renderer::Impl {
   Renderer::FrameStats building;  // the frame being drawn
   uint64_t frame = 0;
 };
+
+// The shadow map's side for a screen: about a texel per pixel across.
+int ShadowMapSize(int width, int height);
 
 // Makes sure an index buffer holds the two triangles of `quads` quads
 // (0 1 2, 0 2 3 per quad); grows it when needed.

@@ -63,6 +63,54 @@ Environment Renderer::Impl::CurrentEnvironment() const {
   return env;
 }
 
+void Renderer::Impl::CollectLights() {
+  sun = nullptr;
+  for (const Light* l : Light::AllEnabled()) {
+    if (l->type != LightType::Directional) continue;
+    if (!sun || (!sun->shadows && l->shadows)) sun = l;
+  }
+  lights.clear();
+  for (const Light* l : Light::AllEnabled()) {
+    if (l == sun) continue;
+    const Transform& t = l->transform();
+    ExtraLight x;
+    x.color = Rgb(l->color, l->intensity);
+    if (l->type == LightType::Directional) {
+      x.position = Vec4(-t.forward(), 0);
+      x.spot = Vec4(0, 0, 0, -2);
+      x.params = Vec2(0, 1);
+      x.reach = -1;
+    } else {
+      const float range = std::max(l->range, 0.001f);
+      x.position = Vec4(t.position(), 1);
+      x.params = Vec2(1.0f / (range * range), 1);
+      x.reach = range;
+      if (l->type == LightType::Spot) {
+        const float outer = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
+        x.spot = Vec4(t.forward(), std::cos(outer));
+        x.params.y = std::cos(outer * 0.8f);
+      } else {
+        x.spot = Vec4(0, 0, 0, -2);
+      }
+    }
+    lights.push_back(x);
+  }
+}
+
+void Renderer::Impl::PickLights(DrawItem& item, Vec3 centre, float radius) const {
+  // The first lights (in enabling order) that reach the object's bounds.
+  item.lightCount = 0;
+  for (size_t i = 0; i < lights.size() && item.lightCount < kMaxExtraLights; ++i) {
+    const ExtraLight& l = lights[i];
+    if (l.reach >= 0) {
+      const float r = l.reach + radius;
+      const Vec3 d = Vec3(l.position) - centre;
+      if (glm::dot(d, d) > r * r) continue;
+    }
+    item.lights[item.lightCount++] = static_cast<uint8_t>(i);
+  }
+}
+
 void Renderer::Impl::DrawCamera(Camera& cam) {
   RenderTexture* target = &screen;
   if (cam.targetTexture && cam.targetTexture->IsCreated()) target = cam.targetTexture.get();
@@ -84,6 +132,11 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   Vec4 planes[6];
   FrustumPlanes(viewProj, planes);
 
+  // ---- lights: the sun (first shadowed directional light, else the first
+  // directional one) and the others, of which each object takes the first
+  // few that reach it
+  CollectLights();
+
   // ---- what to draw
   opaque.clear();
   transparent.clear();
@@ -97,45 +150,14 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
     DrawItem item{mr, gm, mr->transform().localToWorldMatrix(), 0};
     const Vec3 centre = Vec3(item.model * Vec4(gm->boundsCentre, 1));
     const float radius = gm->boundsRadius * MaxScale(item.model);
+    item.centre = centre;
+    item.radius = radius;
     if (mr->castShadows) casters.push_back(item);
     if (!SphereVisible(planes, centre, radius)) continue;
     item.distance = glm::dot(centre - camPos, camFwd);
+    item.order = static_cast<uint32_t>(opaque.size() + transparent.size());
+    PickLights(item, centre, radius);
     (mr->transparent || mr->color.a < 1.0f ? transparent : opaque).push_back(item);
-  }
-
-  // ---- lights: the sun (first shadowed directional light, else the first
-  // directional one) and up to four others
-  const Light* sun = nullptr;
-  for (const Light* l : Light::AllEnabled()) {
-    if (l->type != LightType::Directional) continue;
-    if (!sun || (!sun->shadows && l->shadows)) sun = l;
-  }
-  Vec4 lightPos[kMaxExtraLights];
-  Vec3 lightColor[kMaxExtraLights];
-  Vec4 lightSpot[kMaxExtraLights];
-  Vec2 lightParams[kMaxExtraLights];
-  int lightCount = 0;
-  for (const Light* l : Light::AllEnabled()) {
-    if (l == sun || lightCount == kMaxExtraLights) continue;
-    const Transform& t = l->transform();
-    lightColor[lightCount] = Rgb(l->color, l->intensity);
-    if (l->type == LightType::Directional) {
-      lightPos[lightCount] = Vec4(-t.forward(), 0);
-      lightSpot[lightCount] = Vec4(0, 0, 0, -2);
-      lightParams[lightCount] = Vec2(0, 1);
-    } else {
-      const float range = std::max(l->range, 0.001f);
-      lightPos[lightCount] = Vec4(t.position(), 1);
-      lightParams[lightCount] = Vec2(1.0f / (range * range), 1);
-      if (l->type == LightType::Spot) {
-        const float outer = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
-        lightSpot[lightCount] = Vec4(t.forward(), std::cos(outer));
-        lightParams[lightCount].y = std::cos(outer * 0.8f);
-      } else {
-        lightSpot[lightCount] = Vec4(0, 0, 0, -2);
-      }
-    }
-    ++lightCount;
   }
 
   // ---- shadow map (drawn before binding the target)
@@ -143,7 +165,8 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   bool shadowOn = false;
   if (sun && sun->shadows && !casters.empty()) shadowOn = DrawShadowMap(cam, *sun, env, shadowMatrix);
 
-  // ---- clear
+  // ---- clear (a sky is drawn after the opaque objects, where they left the
+  // depth clear, so its gradient is worked out only for pixels that show it)
   target->Bind();
   glViewport(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
@@ -158,18 +181,6 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
       break;
     }
     case CameraClear::Sky:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      glDisable(GL_DEPTH_TEST);
-      glDisable(GL_BLEND);
-      glUseProgram(sky.id);
-      glUniform4f(sky.top, cam.skyTopColor.r, cam.skyTopColor.g, cam.skyTopColor.b, 1);
-      glUniform4f(sky.bottom, cam.skyBottomColor.r, cam.skyBottomColor.g, cam.skyBottomColor.b, 1);
-      glUniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-      glUniform1i(sky.byElevation, cam.orthographic ? 0 : 1);
-      glBindVertexArray(emptyVao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      ++building.drawCalls;
-      break;
     case CameraClear::DepthOnly:
       glClear(GL_DEPTH_BUFFER_BIT);
       break;
@@ -194,14 +205,6 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   glUniform3fv(lit.sunColor, 1, glm::value_ptr(sunColor));
   glUniform1f(lit.shadowStrength, sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
   glUniform1f(lit.shadowBias, sun ? sun->shadowBias : 0.0f);
-  glUniform2f(lit.shadowTexel, 1.0f / static_cast<float>(shadowSize), 1.0f / static_cast<float>(shadowSize));
-  glUniform1i(lit.lightCount, lightCount);
-  if (lightCount > 0) {
-    glUniform4fv(lit.lightPosition, lightCount, glm::value_ptr(lightPos[0]));
-    glUniform3fv(lit.lightColor, lightCount, glm::value_ptr(lightColor[0]));
-    glUniform4fv(lit.lightSpot, lightCount, glm::value_ptr(lightSpot[0]));
-    glUniform2fv(lit.lightParams, lightCount, glm::value_ptr(lightParams[0]));
-  }
   glUniform1i(lit.fogMode, env.fogMode);
   glUniform3fv(lit.fogColor, 1, glm::value_ptr(env.fogColor));
   glUniform3fv(lit.fogParams, 1, glm::value_ptr(env.fogParams));
@@ -209,11 +212,16 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
   glActiveTexture(GL_TEXTURE0);
 
+  // Per-object state is sent only when it differs from the object before.
+  GLuint boundTexture = 0, boundVao = 0;
+  GLenum frontFace = GL_CW;
+  uint32_t lightKey = ~0u;
   auto drawItem = [&](const DrawItem& item) {
     MeshRenderer& mr = *item.renderer;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     // A mirroring matrix turns the winding around.
-    glFrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
+    const GLenum face = glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW;
+    if (face != frontFace) glFrontFace(frontFace = face);
     glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4f(lit.color, mr.color.r, mr.color.g, mr.color.b, mr.color.a);
@@ -223,22 +231,68 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
     glUniform1f(lit.specular, mr.specular);
     glUniform1f(lit.shininess, std::max(mr.shininess, 1.0f));
     glUniform4f(lit.uvTransform, mr.tiling.x, mr.tiling.y, mr.offset.x, mr.offset.y);
+    // The object's own lights.
+    uint32_t key = item.lightCount;
+    for (int i = 0; i < item.lightCount; ++i) key = key * 131u + item.lights[i] + 1u;
+    if (key != lightKey) {
+      lightKey = key;
+      Vec4 pos[kMaxExtraLights], spot[kMaxExtraLights];
+      Vec3 color[kMaxExtraLights];
+      Vec2 params[kMaxExtraLights];
+      for (int i = 0; i < item.lightCount; ++i) {
+        const ExtraLight& l = lights[item.lights[i]];
+        pos[i] = l.position;
+        spot[i] = l.spot;
+        color[i] = l.color;
+        params[i] = l.params;
+      }
+      glUniform1i(lit.lightCount, item.lightCount);
+      if (item.lightCount > 0) {
+        glUniform4fv(lit.lightPosition, item.lightCount, glm::value_ptr(pos[0]));
+        glUniform3fv(lit.lightColor, item.lightCount, glm::value_ptr(color[0]));
+        glUniform4fv(lit.lightSpot, item.lightCount, glm::value_ptr(spot[0]));
+        glUniform2fv(lit.lightParams, item.lightCount, glm::value_ptr(params[0]));
+      }
+    }
     const Texture* tex = mr.mainTexture();
     glUniform1i(lit.hasTexture, tex ? 1 : 0);
     glUniform1i(lit.flipV, tex && tex->flippedY() ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, tex ? tex->glId() : white->glId());
-    glBindVertexArray(item.mesh->vao);
+    const GLuint texId = tex ? tex->glId() : white->glId();
+    if (texId != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = texId);
+    if (item.mesh->vao != boundVao) glBindVertexArray(boundVao = item.mesh->vao);
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++building.drawCalls;
     building.triangles += item.mesh->indexCount / 3;
   };
 
+  // Opaque objects front to back, so hidden pixels fail the depth test before
+  // they are shaded; equal distances keep the enabling order.
+  std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+  });
   glDisable(GL_BLEND);
   for (const DrawItem& item : opaque) drawItem(item);
 
+  if (cam.clearMode == CameraClear::Sky) {
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky.id);
+    glUniform4f(sky.top, cam.skyTopColor.r, cam.skyTopColor.g, cam.skyTopColor.b, 1);
+    glUniform4f(sky.bottom, cam.skyBottomColor.r, cam.skyBottomColor.g, cam.skyBottomColor.b, 1);
+    glUniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+    glUniform1i(sky.byElevation, cam.orthographic ? 0 : 1);
+    glBindVertexArray(boundVao = emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++building.drawCalls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(lit.id);
+  }
+
   if (!transparent.empty()) {
-    std::sort(transparent.begin(), transparent.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+      return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+    });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -253,6 +307,7 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
+  glFrontFace(GL_CW);
 }
 
 void Renderer::Impl::ClearScreenIfNothingDrew() {

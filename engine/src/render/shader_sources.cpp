@@ -67,7 +67,6 @@ uniform vec3 uSunColor;
 uniform int uShadowOn;
 uniform float uShadowStrength;
 uniform float uShadowBias;
-uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 uniform int uLightCount;
 uniform vec4 uLightPosition[4];
@@ -77,19 +76,15 @@ uniform vec2 uLightParams[4];
 uniform float uSpecular;
 uniform float uShininess;
 )") + ZW_FOG_GLSL + R"(
+// One hardware-compared tap: the linear filter of the shadow sampler blends
+// the four nearest comparisons (2x2 percentage-closer filtering).
 float ShadowFactor(vec3 n, vec3 l) {
   if (uShadowOn == 0) return 1.0;
   vec3 p = vShadowPos.xyz / vShadowPos.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - clamp(dot(n, l), 0.0, 1.0);
   float z = p.z - uShadowBias * (1.0 + 3.0 * slope);
-  float sum = 0.0;
-  for (int x = -1; x <= 1; ++x) {
-    for (int y = -1; y <= 1; ++y) {
-      sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, z));
-    }
-  }
-  return mix(1.0, sum / 9.0, uShadowStrength);
+  return mix(1.0, texture(uShadowMap, vec3(p.xy, z)), uShadowStrength);
 }
 
 vec3 Shade(vec3 n, vec3 v, vec3 l, vec3 color) {
@@ -159,27 +154,32 @@ void main() {
 // about 37 degrees up); where every pixel looks the same way (orthographic
 // cameras) it runs from the bottom of the viewport to the top instead.
 const char* kSkyVertex = R"(
+uniform mat4 uInvViewProj;
 out vec2 vNdc;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
   vNdc = p * 2.0 - 1.0;
+  // From the near to the far plane: affine across the screen, so it can be
+  // interpolated and normalised per pixel.
+  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vRay = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(vNdc, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
 in vec2 vNdc;
+in vec3 vRay;
 out vec4 fragColor;
 uniform vec4 uTop;
 uniform vec4 uBottom;
-uniform mat4 uInvViewProj;
 uniform int uByElevation;
 void main() {
   float t;
   if (uByElevation != 0) {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(vRay);
     t = clamp(dir.y / 0.6, 0.0, 1.0);
   } else {
     t = clamp(vNdc.y * 0.5 + 0.5, 0.0, 1.0);

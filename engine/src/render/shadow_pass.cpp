@@ -1,8 +1,11 @@
 // The sun's shadow map: an orthographic depth image around the part of the
-// camera's view up to the shadow distance, snapped to whole texels so that
-// shadow edges stay still while the camera moves.
+// camera's view up to the shadow distance (or around all the casters, when
+// they take less room), snapped to whole texels so that shadow edges stay
+// still while the camera moves. The image is drawn again only when the
+// light's box or a caster in it changed since the last drawing.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -13,6 +16,21 @@
 namespace zw {
 namespace {
 constexpr float kCasterReach = 60;  // how far behind the view casters still count
+
+// FNV-1a over raw bytes: a fingerprint of what the shadow map shows.
+void Mix(uint64_t& h, const void* data, size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+}
+}  // namespace
+
+int ShadowMapSize(int width, int height) {
+  // About one texel per screen pixel across the view: the longer side,
+  // rounded down to a power of two.
+  const int side = std::max(width, height);
+  int size = 512;
+  while (size * 2 <= side && size < 2048) size *= 2;
+  return size;
 }
 
 bool Renderer::Impl::DrawShadowMap(const Camera& cam, const Light& sun, const Environment& env, Mat4& shadowMatrix) {
@@ -38,6 +56,19 @@ bool Renderer::Impl::DrawShadowMap(const Camera& cam, const Light& sun, const En
   }
   radius = std::max(radius, 0.5f);
 
+  // All the casters may fit in a smaller sphere than the view: then that one
+  // is used, and the map stays still while only the camera moves.
+  Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (const DrawItem& item : casters) {
+    lo = glm::min(lo, item.centre - Vec3(item.radius));
+    hi = glm::max(hi, item.centre + Vec3(item.radius));
+  }
+  const float castersRadius = std::max(glm::length(hi - lo) * 0.5f, 0.5f);
+  if (castersRadius < radius) {
+    centre = (lo + hi) * 0.5f;
+    radius = castersRadius;
+  }
+
   Vec3 dir = sun.transform().forward();
   if (glm::dot(dir, dir) < 1e-8f) return false;
   dir = glm::normalize(dir);
@@ -56,38 +87,52 @@ bool Renderer::Impl::DrawShadowMap(const Camera& cam, const Light& sun, const En
   const Mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.0f, back + radius);
   const Mat4 lightViewProj = lightProj * lightView;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glViewport(0, 0, shadowSize, shadowSize);
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_BLEND);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.0f);
-  glUseProgram(depth.id);
-  int drawn = 0;
+  // The casters inside the light's box, and the fingerprint of the picture.
+  shadowDraws.clear();
+  uint64_t sig = 1469598103934665603ull;
+  Mix(sig, &lightViewProj, sizeof lightViewProj);
+  const uint64_t uploads = meshes.uploads();
+  Mix(sig, &uploads, sizeof uploads);
   for (const DrawItem& item : casters) {
-    // Skip casters outside the light's box.
-    const Vec3 c = Vec3(lightView * item.model * Vec4(item.mesh->boundsCentre, 1));
-    const float s = std::sqrt(std::max({glm::dot(Vec3(item.model[0]), Vec3(item.model[0])),
-                                        glm::dot(Vec3(item.model[1]), Vec3(item.model[1])),
-                                        glm::dot(Vec3(item.model[2]), Vec3(item.model[2]))}));
-    const float r = item.mesh->boundsRadius * s;
+    const Vec3 c = Vec3(lightView * Vec4(item.centre, 1));
+    const float r = item.radius;
     if (std::abs(c.x) > radius + r || std::abs(c.y) > radius + r || -c.z + r < 0 || -c.z - r > back + radius)
       continue;
-    const Mat4 mvp = lightViewProj * item.model;
-    glUniformMatrix4fv(depth.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-    glBindVertexArray(item.mesh->vao);
-    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++building.drawCalls;
-    ++drawn;
+    shadowDraws.push_back(&item);
+    Mix(sig, &item.model, sizeof item.model);
+    Mix(sig, &item.mesh, sizeof item.mesh);
+    Mix(sig, &item.mesh->indexCount, sizeof item.mesh->indexCount);
   }
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (shadowValid && sig == shadowSignature) {
+    // Nothing moved: the image from before still holds.
+    ++building.shadowReused;
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(depth.id);
+    for (const DrawItem* item : shadowDraws) {
+      const Mat4 mvp = lightViewProj * item->model;
+      glUniformMatrix4fv(depth.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+      glBindVertexArray(item->mesh->vao);
+      glDrawElements(GL_TRIANGLES, item->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++building.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    shadowSignature = sig;
+    shadowValid = true;
+  }
+  const int drawn = static_cast<int>(shadowDraws.size());
   building.shadowCasters += drawn;
 
   // World to shadow-map texture coordinates and depth, all 0..1.

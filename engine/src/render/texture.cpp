@@ -40,6 +40,7 @@ bool Texture::CreateFromRGBA(int width, int height, const uint8_t* rgba, const T
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  ++version_;
   const GLint filter = def.linearFilter ? GL_LINEAR : GL_NEAREST;
   const GLint wrap = def.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
@@ -64,6 +65,7 @@ bool Texture::UpdateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  ++version_;
   if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
   return true;
 }

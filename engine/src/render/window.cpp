@@ -100,6 +100,7 @@ bool Renderer::Impl::Start(Engine& eng, const EngineConfig& config) {
     }
   }
 
+  shadowSize = ShadowMapSize(width, height);
   std::string error;
   if (!CreatePrograms(error)) {
     log::Error("Renderer: shaders failed (" + error + "); running without drawing");

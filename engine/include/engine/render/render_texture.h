@@ -29,7 +29,8 @@ class RenderTexture {
   // Copies the image into rgba (width * height * 4 bytes, rows from the top).
   bool ReadPixels(std::vector<uint8_t>& rgba) const;
 
-  // Renderer side: binds the image as the drawing target.
+  // Renderer side: binds the image as the drawing target (the colour
+  // image's version changes).
   bool Bind() const;
   unsigned framebuffer() const { return IsCreated() ? fbo_ : 0; }
 

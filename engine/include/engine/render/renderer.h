@@ -79,6 +79,7 @@ class Renderer : public EngineModule {
     int drawCalls = 0;
     int triangles = 0;
     int shadowCasters = 0;
+    int shadowReused = 0;  // shadow maps kept from an earlier frame (nothing in them moved)
     int particles = 0;
     int overlayQuads = 0;
     bool sceneDrawn = false;  // a camera drew the 3D scene afresh into the screen image

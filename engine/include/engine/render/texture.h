@@ -44,6 +44,8 @@ class Texture {
   unsigned glId() const { return IsCreated() ? id_ : 0; }
   // True for images rendered by a camera, whose first stored row is the bottom.
   bool flippedY() const { return flippedY_; }
+  // Changes whenever the pixels may have changed (created, updated, drawn into).
+  uint64_t version() const { return version_; }
 
  private:
   friend class RenderTexture;
@@ -53,6 +55,7 @@ class Texture {
   int height_ = 0;
   bool flippedY_ = false;
   bool mipmaps_ = false;
+  uint64_t version_ = 0;
 };
 
 }  // namespace zw
