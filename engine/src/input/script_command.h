@@ -57,6 +57,8 @@ bool IsBuiltIn(std::string_view name);
 std::optional<Vec2> MainCameraScreenPoint(Vec3 world);
 // Saves a screenshot; returns an error message, or "".
 std::string SaveScreenshot(const std::string& file);
+// Asks a renderer that draws on demand to draw the frame about to run.
+void RequestFrame();
 
 }  // namespace script
 }  // namespace zw

@@ -14,10 +14,16 @@ std::optional<Vec2> MainCameraScreenPoint(Vec3 world) {
   return Vec2(screen.x, screen.y);
 }
 
+void RequestFrame() {
+  if (Renderer* renderer = Renderer::Get()) renderer->RequestFrame();
+}
+
 std::string SaveScreenshot(const std::string& file) {
   Renderer* renderer = Renderer::Get();
   if (!renderer) return "screenshot: no renderer is running (the render module is not loaded)";
   if (!renderer->ready()) return "screenshot: the renderer has no picture (no graphics context)";
+  if (renderer->drawOnDemand() && !renderer->lastFrameDrawn())
+    return "screenshot: the last frame was not drawn (a renderer drawing on demand was not asked for it)";
   if (!renderer->SaveScreenshot(file)) return "screenshot: cannot save '" + file + "'";
   return "";
 }

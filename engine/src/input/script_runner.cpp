@@ -173,9 +173,53 @@ bool RunCommand(Engine& engine, Command& c, std::string& err) {
   return true;
 }
 
+// True when a command that is not done may finish at the next step, so
+// that the commands after it run then.
+bool MayFinishNextStep(const Command& c) {
+  switch (c.kind) {
+    case Kind::Frames:
+      return c.step >= c.frames;
+    case Kind::Wait:
+      return c.elapsed >= c.seconds - kTimeSlack;
+    case Kind::Swipe:
+    case Kind::SwipeFrom:
+      return c.step < 0;
+    case Kind::TapPoint:
+    case Kind::TapObject:
+    case Kind::Key:
+      return c.step >= 2;
+    default:
+      return true;
+  }
+}
+
+// True when a command finishes at its first step.
+bool FinishesAtOnce(const Command& c) {
+  switch (c.kind) {
+    case Kind::Frames:
+      return c.frames <= 0;
+    case Kind::Wait:
+      return c.seconds <= kTimeSlack;
+    case Kind::Dump:
+    case Kind::Game:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner() = default;
+
+bool ScriptRunner::PictureNeededNext() const {
+  if (pc_ >= commands_.size() || !MayFinishNextStep(commands_[pc_])) return false;
+  for (size_t i = pc_ + 1; i < commands_.size(); ++i) {
+    if (commands_[i].kind == Kind::Screenshot) return true;
+    if (!FinishesAtOnce(commands_[i])) return false;
+  }
+  return false;
+}
 
 ScriptRunner::~ScriptRunner() {
   if (loaded_ && !finished_) SetPlayerInput(engine_, true);
@@ -247,7 +291,11 @@ void ScriptRunner::Step(Engine& engine) {
       Fail(c.line, err);
       return;
     }
-    if (!done) return;
+    if (!done) {
+      // A screenshot at the next step saves the frame about to run.
+      if (PictureNeededNext()) script::RequestFrame();
+      return;
+    }
     ++pc_;
   }
   finished_ = true;

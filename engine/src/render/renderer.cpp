@@ -64,29 +64,80 @@ void Renderer::Render() {
   ++m.frame;
   m.building = {};
   m.cameraDrewThisFrame = false;
+  m.sceneReused = false;
+  m.skippingFrame = m.drawOnDemand && !m.frameRequested;
+  m.frameRequested = false;
+  if (m.skippingFrame) {
+    // Nobody will look at this frame: no picture is kept either.
+    m.keptValid = false;
+    m.screenShowsLastFrame = false;
+    return;
+  }
   m.cameras.clear();
   for (Camera* c : Camera::AllEnabled()) m.cameras.push_back(c);
   // Few cameras: an insertion sort keeps equal depths in enabling order.
   for (size_t i = 1; i < m.cameras.size(); ++i)
     for (size_t j = i; j > 0 && m.cameras[j - 1]->depth > m.cameras[j]->depth; --j)
       std::swap(m.cameras[j - 1], m.cameras[j]);
-  for (Camera* c : m.cameras) m.DrawCamera(*c);
-  m.ClearScreenIfNothingDrew();
+
+  const uint64_t signature = m.SceneSignature();
+  if (m.keptValid && signature == m.keptSignature) {
+    // Nothing in the scene changed since the kept picture: it is put back
+    // (or left on the screen) at the end of the frame, under the overlay.
+    m.sceneReused = true;
+    m.building = m.keptStats;
+    m.building.sceneDrawn = false;
+    m.building.sceneReused = true;
+  } else {
+    for (Camera* c : m.cameras) m.DrawCamera(*c);
+    m.ClearScreenIfNothingDrew();
+    // A scene that stayed the same for two frames is likely to stay: keep its picture.
+    m.keptValid = signature == m.lastSceneSignature && m.KeepScenePicture();
+    if (m.keptValid) {
+      m.keptSignature = signature;
+      m.keptStats = m.building;
+    }
+  }
+  m.lastSceneSignature = signature;
   if (m.frame % kSweepEvery == 0) m.meshes.Sweep(m.frame);
 }
 
 void Renderer::EndFrame() {
   Impl& m = *impl_;
-  if (!m.ready) {
+  if (!m.ready || m.skippingFrame) {
     m.quads.clear();
+    m.lastFrameDrawn = false;
+    if (m.ready) m.stats = m.building;
     return;
   }
   alloc::DriverScope driverWork;
-  m.DrawOverlay();
+  const uint64_t overlay = m.OverlaySignature();
+  m.building.overlayQuads = static_cast<int>(m.quads.size());
+  // Force a present now and then, so a window uncovered meanwhile is shown again.
+  constexpr int kMaxSkippedPresents = 30;
+  if (m.sceneReused && m.screenShowsLastFrame && overlay == m.lastOverlaySignature &&
+      m.presentsSkipped < kMaxSkippedPresents) {
+    // The screen already shows exactly this frame.
+    ++m.presentsSkipped;
+    m.building.presented = false;
+  } else {
+    if (m.sceneReused) m.RestoreScenePicture();
+    m.DrawOverlay();
+    m.Present();
+    m.presentsSkipped = 0;
+    m.building.presented = true;
+  }
+  m.lastOverlaySignature = overlay;
+  m.screenShowsLastFrame = true;
+  m.lastFrameDrawn = true;
   m.quads.clear();
   m.stats = m.building;
-  m.Present();
 }
+
+void Renderer::SetDrawOnDemand(bool on) { impl_->drawOnDemand = on; }
+bool Renderer::drawOnDemand() const { return impl_->drawOnDemand; }
+void Renderer::RequestFrame() { impl_->frameRequested = true; }
+bool Renderer::lastFrameDrawn() const { return impl_->ready && impl_->lastFrameDrawn; }
 
 void Renderer::OnSceneUnload() {}
 
@@ -96,7 +147,10 @@ void Renderer::SubmitOverlayQuad(const OverlayQuad& quad) {
 }
 
 void Renderer::RenderCamera(Camera& camera) {
-  if (impl_->ready) impl_->DrawCamera(camera);
+  if (!impl_->ready) return;
+  impl_->DrawCamera(camera);
+  // A camera drawn by hand may have changed the screen image.
+  if (!camera.targetTexture || !camera.targetTexture->IsCreated()) impl_->keptValid = impl_->screenShowsLastFrame = false;
 }
 
 std::shared_ptr<Texture> Renderer::LoadTexture(const std::string& assetPath) {

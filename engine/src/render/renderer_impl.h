@@ -125,6 +125,27 @@ struct Renderer::Impl {
   RenderTexture screen;  // every camera without a target draws here
   bool cameraDrewThisFrame = false;
 
+  // ---- resting (frame_reuse.cpp)
+  uint64_t SceneSignature();
+  uint64_t OverlaySignature() const;
+  bool KeepScenePicture();     // screen -> kept
+  void RestoreScenePicture();  // kept -> screen
+  RenderTexture kept;          // the 3D picture of a still scene, without the overlay
+  bool keptValid = false;
+  uint64_t keptSignature = 0;
+  Renderer::FrameStats keptStats;  // what drawing the kept picture took
+  uint64_t lastSceneSignature = 0;
+  uint64_t lastOverlaySignature = 0;
+  bool screenShowsLastFrame = false;  // the screen image holds the last finished frame
+  bool sceneReused = false;           // this frame puts the kept picture back
+  int presentsSkipped = 0;
+
+  // ---- drawing on demand
+  bool drawOnDemand = false;
+  bool frameRequested = false;
+  bool skippingFrame = false;  // this frame draws nothing
+  bool lastFrameDrawn = true;  // the cleared screen before the first frame counts
+
   LitProgram lit;
   DepthProgram depth;
   SkyProgram sky;

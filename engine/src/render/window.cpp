@@ -148,6 +148,8 @@ void Renderer::Impl::Shutdown() {
     textures.clear();
     white.reset();
     screen.Release();
+    kept.Release();
+    keptValid = screenShowsLastFrame = false;
     DestroyPrograms();
     gl::SetCurrentContext(0);
     SDL_GL_DeleteContext(context);

@@ -112,6 +112,8 @@ class ScriptRunner {
   struct Command;  // engine/src/input/script_command.h
 
  private:
+  // True when the step after this one may take a screenshot (of the frame about to run).
+  bool PictureNeededNext() const;
   // Stops the run; run-time failures are also logged (Load's are returned).
   void Fail(int line, const std::string& message, bool logIt = true);
   void SetPlayerInput(Engine* engine, bool enabled);

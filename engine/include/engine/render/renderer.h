@@ -69,6 +69,22 @@ class Renderer : public EngineModule {
   // Draws one camera now into its target (see Camera::RenderOnce).
   void RenderCamera(Camera& camera);
 
+  // ---- resting and drawing on demand
+  // When nothing in the scene changed since the frame before, the kept
+  // picture of the scene is used instead of drawing it again, and when the
+  // overlay did not change either, nothing is drawn or presented: the
+  // pictures are the same, the work is not. Always on.
+  //
+  // With drawing on demand (headless scripted runs), a frame is drawn only
+  // after RequestFrame(); the others draw nothing and the screen image keeps
+  // the last frame drawn (lastFrameDrawn() then reads false).
+  void SetDrawOnDemand(bool on);
+  bool drawOnDemand() const;
+  // Draws the frame that runs next (or the one running, before its render phase).
+  void RequestFrame();
+  // True when the screen image holds the last finished frame.
+  bool lastFrameDrawn() const;
+
   // An image file under the assets folder ("textures/wood.png"), loaded once
   // and shared. Null (with one warning) when it is missing, unreadable or the
   // path leaves the assets folder.
@@ -82,7 +98,9 @@ class Renderer : public EngineModule {
     int shadowReused = 0;  // shadow maps kept from an earlier frame (nothing in them moved)
     int particles = 0;
     int overlayQuads = 0;
-    bool sceneDrawn = false;  // a camera drew the 3D scene afresh into the screen image
+    bool sceneDrawn = false;   // a camera drew the 3D scene afresh into the screen image
+    bool sceneReused = false;  // nothing had changed: the kept picture of the scene was used
+    bool presented = false;    // the frame was drawn and shown (false when it was already on screen)
   };
   // What the last frame drew.
   const FrameStats& stats() const;
