@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/engine.h"
 #include "engine/frame_log.h"
 #include "engine/time.h"
 
@@ -47,6 +48,8 @@ void PlayerState::SetState(PlayerStates value) {
   zw::Time& time = zw::Time::Get();
   if (now == PlayerStates::Paused) {
     time.SetTimeScale(0);
+    // Nobody watches the frames of a pause: fold the store's log back now.
+    if (zw::Engine* engine = zw::Engine::Current()) engine->prefs().Checkpoint();
   } else if (time.timeScale() < 1) {
     time.SetTimeScale(1);
   }

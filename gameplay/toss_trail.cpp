@@ -1,12 +1,26 @@
 #include "gameplay/toss_trail.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/game_object.h"
+#include "engine/platform.h"
 #include "engine/time.h"
 #include "gameplay/trail_piece_pool.h"
 
-void TossTrail::Start() { lastPosition_ = transform().position(); }
+void TossTrail::Start() {
+  lastPosition_ = transform().position();
+  // The pool gets all the pieces a flight needs before the item flies: one
+  // piece every second frame, each shown for kAutoRemoveDelay, at the frame
+  // rate aimed for (60 unless set), and room for a second trail still fading.
+  if (const zw::GameObject* piece = trailObject.Get()) {
+    if (TrailPiecePool* pool = TrailPiecePool::Get()) {
+      const int fps = std::clamp(zw::Platform::Get().targetFrameRate() > 0 ? zw::Platform::Get().targetFrameRate() : 60, 30, 240);
+      const int perTrail = static_cast<int>(std::ceil(kAutoRemoveDelay * static_cast<float>(fps) / 2.0f)) + 1;
+      pool->Prepare(*piece, 2 * perTrail);
+    }
+  }
+}
 
 void TossTrail::Update() {
   if (zw::GameObject* piece = trailObject.Get()) {

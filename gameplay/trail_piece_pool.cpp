@@ -56,12 +56,7 @@ zw::GameObject* TrailPiecePool::Drop(const zw::GameObject& pieceTemplate, zw::Ve
     }
   }
   if (!slot) {
-    // Drop pieces whose objects went (a scene change), then grow.
-    std::erase_if(pieces_, [](const Piece& p) { return !p.object.Get(); });
-    zw::GameObject* copy = zw::World::Get().Instantiate(pieceTemplate, position, rotation);
-    if (!copy) return nullptr;
-    copy->SetActive(false);
-    pieces_.push_back({copy, const_cast<zw::GameObject*>(&pieceTemplate), 0, false});
+    if (!MakePiece(pieceTemplate, position, rotation)) return nullptr;
     slot = &pieces_.back();
   }
   zw::GameObject* o = slot->object.Get();
@@ -72,6 +67,26 @@ zw::GameObject* TrailPiecePool::Drop(const zw::GameObject& pieceTemplate, zw::Ve
   slot->shown = true;
   slot->hideAt = now + lifetime;
   return o;
+}
+
+zw::GameObject* TrailPiecePool::MakePiece(const zw::GameObject& pieceTemplate, zw::Vec3 position,
+                                          zw::Quat rotation) {
+  // Drop pieces whose objects went (a scene change), then grow.
+  std::erase_if(pieces_, [](const Piece& p) { return !p.object.Get(); });
+  zw::GameObject* copy = zw::World::Get().Instantiate(pieceTemplate, position, rotation);
+  if (!copy) return nullptr;
+  copy->SetActive(false);
+  pieces_.push_back({copy, const_cast<zw::GameObject*>(&pieceTemplate), 0, false});
+  return copy;
+}
+
+void TrailPiecePool::Prepare(const zw::GameObject& pieceTemplate, int count) {
+  int ready = 0;
+  for (const Piece& p : pieces_)
+    if (p.object.Get() && p.source.Get() == &pieceTemplate) ++ready;
+  pieces_.reserve(pieces_.size() + static_cast<size_t>(std::max(0, count - ready)));
+  for (; ready < count; ++ready)
+    if (!MakePiece(pieceTemplate, pieceTemplate.transform().position(), pieceTemplate.transform().rotation())) break;
 }
 
 void TrailPiecePool::Update() {

@@ -23,6 +23,10 @@ class TrailPiecePool : public zw::Component {
   // time. The copy is active and at the template's scale.
   zw::GameObject* Drop(const zw::GameObject& pieceTemplate, zw::Vec3 position, zw::Quat rotation, float lifetime);
 
+  // Makes hidden copies of a piece template until count of them are ready,
+  // so that trails grow nothing while items fly.
+  void Prepare(const zw::GameObject& pieceTemplate, int count);
+
   int pieceCount() const { return static_cast<int>(pieces_.size()); }
   int shownCount() const;
 
@@ -38,5 +42,6 @@ class TrailPiecePool : public zw::Component {
     bool shown = false;
   };
   void Hide(Piece& p);
+  zw::GameObject* MakePiece(const zw::GameObject& pieceTemplate, zw::Vec3 position, zw::Quat rotation);
   std::vector<Piece> pieces_;
 };

@@ -6,6 +6,7 @@
 #include "core/player_scene.h"
 #include "core/player_state.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "online/highscores_azure.h"
 #include "scoring/player_level.h"
 #include "scoring/safe_int.h"
@@ -167,8 +168,12 @@ void PlayerScore::SetTossedItems(int newTossedItems) {
 bool PlayerScore::GetGameWon() { return GetLastStarRating() > 0; }
 
 void PlayerScore::GameOver() {
-  SaveScore();
-  IncrementPlayCount();
+  {
+    // The game's records reach the store in one transaction.
+    zw::Prefs::Batch batch(zw::Prefs::Get());
+    SaveScore();
+    IncrementPlayCount();
+  }
   const bool won = GetGameWon();
   if (PlayerState* state = playerState()) {
     state->GameOver(won);

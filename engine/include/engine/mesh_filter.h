@@ -75,6 +75,11 @@ class MeshFilter : public Component {
 
   MeshShapeDef shapeDef() const;
 
+  // Built meshes are kept while their scene lives (an object spawned again
+  // finds its mesh built); the world calls this once a replaced scene is
+  // gone, to let go of the meshes no filter uses any more.
+  static void ReleaseUnusedMeshes();
+
   static void Reflect(FieldBuilder<MeshFilter>& f);
 
  private:

@@ -42,6 +42,28 @@ class Prefs {
   // in which case the changes stay pending for the next Save().
   bool Save();
 
+  // Saves made while a batch is open wait for its end, so that all the keys
+  // one action writes reach the file in a single transaction. Batches nest;
+  // the outermost end saves (when a Save() was asked for) and returns its result.
+  void BeginBatch() { ++batchDepth_; }
+  bool EndBatch();
+  class Batch {
+   public:
+    explicit Batch(Prefs& prefs) : prefs_(prefs) { prefs_.BeginBatch(); }
+    ~Batch() { prefs_.EndBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Prefs& prefs_;
+  };
+
+  // Folds the file's write-ahead log back into it. Commits never do this
+  // themselves (so no frame waits on it); the engine calls it at moments
+  // nobody watches: a pause, a scene load, and closing. False on failure
+  // (logged), which loses nothing.
+  bool Checkpoint();
+
   // The store of the running engine (set by the engine at start).
   static Prefs& Get();
   static void SetCurrent(Prefs* prefs);
@@ -52,6 +74,8 @@ class Prefs {
   std::map<std::string, Value> values_;
   std::map<std::string, std::optional<Value>> pending_;  // nullopt: deleted
   bool pendingDeleteAll_ = false;
+  int batchDepth_ = 0;
+  bool saveInBatch_ = false;
 };
 
 }  // namespace zw

@@ -49,6 +49,8 @@ Engine::Engine(const EngineConfig& config)
   world_->SetAssetsDir(config.assetsDir);
   world_->onSceneUnload = [this] {
     for (auto& m : modules_) m->OnSceneUnload();
+    // A scene change is a moment nobody watches: fold the store's log back.
+    prefs_.Checkpoint();
   };
 
   if (config.createModules) {

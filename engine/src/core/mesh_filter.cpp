@@ -13,6 +13,19 @@ std::unordered_map<std::string, std::weak_ptr<const MeshData>>& SharedMeshes() {
   return cache;
 }
 
+// Built meshes stay until the scene that built them is replaced, so an item
+// spawned again after its last copy went finds its mesh (and its GPU copy)
+// still there.
+std::vector<std::shared_ptr<const MeshData>>& KeptMeshes() {
+  static std::vector<std::shared_ptr<const MeshData>> kept;
+  return kept;
+}
+constexpr size_t kMaxKeptMeshes = 512;
+
+void DropMeshesOnlyKept() {
+  std::erase_if(KeptMeshes(), [](const std::shared_ptr<const MeshData>& m) { return m.use_count() == 1; });
+}
+
 void AppendKey(std::string& key, const MeshShapeDef& d) {
   char buf[160];
   std::snprintf(buf, sizeof buf, "%d:%g,%g,%g:%g:%g:%g:%d;", static_cast<int>(d.shape), d.size.x, d.size.y,
@@ -55,6 +68,8 @@ Mat4 MeshPart::LocalMatrix() const {
   return glm::translate(Mat4(1), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1), scale);
 }
 
+void MeshFilter::ReleaseUnusedMeshes() { DropMeshesOnlyKept(); }
+
 MeshShapeDef MeshFilter::shapeDef() const {
   MeshShapeDef d;
   d.shape = shape;
@@ -87,6 +102,8 @@ void MeshFilter::EnsureBuilt() {
     }
     found = made;
     cache[key] = found;
+    if (KeptMeshes().size() >= kMaxKeptMeshes) DropMeshesOnlyKept();
+    KeptMeshes().push_back(found);
     if (cache.size() > 256) std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
   }
   mesh_ = std::move(found);

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/mesh_filter.h"
 #include "engine/registry.h"
 #include "engine/world.h"
 
@@ -325,6 +326,7 @@ void World::ReplaceSceneWith(const std::vector<Handle<GameObject>>& stagedRoots,
     if (GameObject* o = h.Get()) MarkPendingDestroy(*o);
   for (auto& h : old)
     if (GameObject* o = h.Get()) DestroyNow(o);
+  MeshFilter::ReleaseUnusedMeshes();
   currentScene_ = name;
   // Activation order: root by root, each object's components before its children.
   {

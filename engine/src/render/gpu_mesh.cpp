@@ -93,7 +93,9 @@ const GpuMesh* MeshCache::Get(MeshFilter& filter, uint64_t frame) {
 void MeshCache::Sweep(uint64_t frame) {
   for (auto it = entries_.begin(); it != entries_.end();) {
     Entry& e = it->second;
-    if (e.mesh.expired() || frame > e.lastUsed + kKeepFrames) {
+    // Custom meshes no longer drawn go after a while; shared built meshes
+    // stay while they live (they are kept for their scene).
+    if (e.mesh.expired() || (e.custom && frame > e.lastUsed + kKeepFrames)) {
       Free(e.gpu);
       it = entries_.erase(it);
     } else {

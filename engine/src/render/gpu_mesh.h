@@ -1,7 +1,8 @@
 #pragma once
 // GPU copies of MeshFilter meshes: uploaded once per mesh (meshes shared by
 // several filters are uploaded once), refreshed when an edited mesh changes,
-// and dropped some frames after nothing draws them any more.
+// and dropped once the mesh is gone (an edited mesh of one's own also some
+// frames after nothing draws it any more).
 #include <cstdint>
 #include <memory>
 #include <unordered_map>

@@ -28,6 +28,7 @@ constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
 constexpr const char* kBeginSql = "BEGIN";
 constexpr const char* kCommitSql = "COMMIT";
 constexpr const char* kRollbackSql = "ROLLBACK";
+constexpr int kAutoCheckpointPages = 16384;  // 64 MB of 4 kB pages
 
 bool IsCorruptCode(int rc) {
   const int primary = rc & 0xff;
@@ -170,6 +171,9 @@ struct Prefs::Impl {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail("set up");
+    // Commits leave the log to Checkpoint(); only a log grown far past
+    // anything a game writes between pauses is folded back by a commit.
+    sqlite3_wal_autocheckpoint(db, kAutoCheckpointPages);
     if (!exists) {
       rc = sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)", nullptr,
                         nullptr, nullptr);
@@ -273,6 +277,8 @@ void Prefs::Close() {
   values_.clear();
   pending_.clear();
   pendingDeleteAll_ = false;
+  batchDepth_ = 0;
+  saveInBatch_ = false;
 }
 
 bool Prefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
@@ -324,7 +330,29 @@ void Prefs::DeleteAll() {
   pendingDeleteAll_ = true;
 }
 
+bool Prefs::EndBatch() {
+  if (batchDepth_ > 0) --batchDepth_;
+  if (batchDepth_ > 0 || !saveInBatch_) return true;
+  saveInBatch_ = false;
+  return Save();
+}
+
+bool Prefs::Checkpoint() {
+  if (!impl_ || !impl_->db) return true;
+  int logFrames = 0, done = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &done);
+  if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+    log::Error("prefs: could not fold the write-ahead log into " + impl_->path + ": " + impl_->Error());
+    return false;
+  }
+  return true;
+}
+
 bool Prefs::Save() {
+  if (batchDepth_ > 0) {
+    saveInBatch_ = true;
+    return true;
+  }
   if (impl_ && impl_->openFailed) return false;  // already logged by Open()
   if (!impl_ || !impl_->db) {                    // in memory: values_ is the store
     pending_.clear();

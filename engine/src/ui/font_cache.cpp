@@ -45,10 +45,10 @@ bool FontCache::HasFont(const std::string& fontPath) { return Face(fontPath) != 
 
 std::shared_ptr<GlyphAtlas> FontCache::Atlas(const std::string& fontPath, int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-  auto key = std::make_pair(fontPath, pixelSize);
-  if (auto it = atlases_.find(key); it != atlases_.end()) return it->second;
+  // Looked up by a view of the path: a lookup copies nothing.
+  if (auto it = atlases_.find(AtlasKeyView{fontPath, pixelSize}); it != atlases_.end()) return it->second;
   auto atlas = std::make_shared<GlyphAtlas>(Face(fontPath), pixelSize);
-  atlases_.emplace(std::move(key), atlas);
+  atlases_.emplace(std::make_pair(fontPath, pixelSize), atlas);
   return atlas;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/ui/glyph_atlas.h"
@@ -39,10 +40,21 @@ class FontCache {
  private:
   std::shared_ptr<FontFace> Face(const std::string& path);
 
+  // Atlas keys ordered by path, then size; comparable with a view of a path.
+  using AtlasKeyView = std::pair<std::string_view, int>;
+  struct AtlasKeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const std::string_view ap = a.first, bp = b.first;
+      return ap != bp ? ap < bp : a.second < b.second;
+    }
+  };
+
   std::shared_ptr<FontLibrary> library_;
   bool libraryFailed_ = false;
   std::map<std::string, std::shared_ptr<FontFace>, std::less<>> faces_;  // null: failed to load
-  std::map<std::pair<std::string, int>, std::shared_ptr<GlyphAtlas>> atlases_;
+  std::map<std::pair<std::string, int>, std::shared_ptr<GlyphAtlas>, AtlasKeyLess> atlases_;
 };
 
 }  // namespace zw
