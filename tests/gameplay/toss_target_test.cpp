@@ -5,6 +5,7 @@
 #include "engine/render/light.h"
 #include "gameplay/hit_object.h"
 #include "gameplay/toss_trail.h"
+#include "gameplay/trail_piece_pool.h"
 #include "gameplay_fixture.h"
 
 namespace gameplay_test {
@@ -167,11 +168,17 @@ TEST_F(TargetTest, ATrailDropsShrinkingPiecesOnlyWhileMoving) {
   trail->trailObject = piece;
   RunSeconds(0.5f);
   EXPECT_EQ(trail->piecesDropped(), 0);
+  // The pool holds a flight's pieces before the item flies, and grows no more.
+  TrailPiecePool* pool = TrailPiecePool::Get();
+  ASSERT_NE(pool, nullptr);
+  const int prepared = pool->pieceCount();
+  EXPECT_GE(prepared, 19);
 
   ball->GetComponent<zw::Rigidbody>()->isKinematic = false;
   RunFrames(20);
   EXPECT_GE(trail->piecesDropped(), 8);
   EXPECT_LE(trail->piecesDropped(), 10);
+  EXPECT_EQ(pool->pieceCount(), prepared);
   int alive = CountNamed("TrailPiece");
   EXPECT_EQ(alive, trail->piecesDropped());
   // Pieces shrink by one unit a second and never through zero; each goes after 0.6 s.

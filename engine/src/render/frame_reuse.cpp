@@ -40,7 +40,6 @@ uint64_t Renderer::Impl::SceneSignature() {
   Hasher h;
   h.Add(width);
   h.Add(height);
-  h.Add(meshes.uploads());
   const Environment env = CurrentEnvironment();
   h.Add(env);
   for (const Camera* c : cameras) {
@@ -74,7 +73,7 @@ uint64_t Renderer::Impl::SceneSignature() {
     if (!mr->visible) continue;
     MeshFilter* mf = mr->filter();
     h.Add(mf ? &mf->mesh() : nullptr);
-    h.Add(mf && mf->hasCustomMesh() ? mf->meshVersion() : 0);
+    h.Add(mf ? mf->meshVersion() : 0);
     h.Add(mr->gameObject().layer());
     h.Add(mr->transform().localToWorldMatrix());
     h.Add(mr->color);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "engine/mesh_data.h"
 #include "engine/mesh_filter.h"
@@ -120,6 +121,29 @@ TEST(MeshFilter, BuildsSharesAndRebuildsFromItsDescription) {
   c.shape = MeshShape::Sphere;
   c.radius = 0.75f;
   EXPECT_NE(c.mesh().positions[0], b.mesh().positions[0]);
+}
+
+// A built mesh stays after its last filter goes (an item spawned again finds
+// it), until the world lets go of the meshes nobody uses.
+TEST(MeshFilter, BuiltMeshesOutliveTheirLastFilterUntilReleased) {
+  std::weak_ptr<const MeshData> built;
+  {
+    MeshFilter a;
+    a.shape = MeshShape::Torus;
+    a.radius = 0.61f;
+    built = a.sharedMesh();
+  }
+  EXPECT_FALSE(built.expired());
+  {
+    MeshFilter again;
+    again.shape = MeshShape::Torus;
+    again.radius = 0.61f;
+    EXPECT_EQ(again.sharedMesh(), built.lock());
+    MeshFilter::ReleaseUnusedMeshes();
+    EXPECT_FALSE(built.expired());  // still in use
+  }
+  MeshFilter::ReleaseUnusedMeshes();
+  EXPECT_TRUE(built.expired());
 }
 
 TEST(MeshFilter, PartsMergeIntoOneMesh) {

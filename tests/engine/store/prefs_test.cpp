@@ -167,6 +167,50 @@ TEST_F(PrefsTest, DeletesReachTheFile) {
   EXPECT_EQ(CountRows(path, "1"), 1);
 }
 
+// Saves inside a batch wait for its outermost end and then land together.
+TEST_F(PrefsTest, BatchedSavesLandTogetherAtTheEnd) {
+  Prefs prefs;
+  ASSERT_TRUE(prefs.Open(path));
+  {
+    Prefs::Batch outer(prefs);
+    prefs.SetInt("score", 10);
+    EXPECT_TRUE(prefs.Save());
+    {
+      Prefs::Batch inner(prefs);
+      prefs.SetInt("plays", 1);
+      EXPECT_TRUE(prefs.Save());
+    }
+    EXPECT_EQ(CountRows(path, "1"), 0);  // nothing written yet
+    EXPECT_EQ(prefs.GetInt("score"), 10);
+  }
+  EXPECT_EQ(CountRows(path, "key IN ('score', 'plays')"), 2);
+  // A batch nobody saved in writes nothing.
+  prefs.SetInt("unsaved", 1);
+  prefs.BeginBatch();
+  EXPECT_TRUE(prefs.EndBatch());
+  EXPECT_EQ(CountRows(path, "key = 'unsaved'"), 0);
+}
+
+// Commits leave the write-ahead log alone; Checkpoint() folds it into the
+// main file (a copy of the main file alone then holds the saved keys).
+TEST_F(PrefsTest, OnlyCheckpointsFoldTheLogIntoTheFile) {
+  Prefs prefs;
+  ASSERT_TRUE(prefs.Open(path));
+  ASSERT_TRUE(prefs.Checkpoint());
+  // Well past the 1000 pages after which a commit would fold the log by default.
+  const std::string big(3000, 'x');
+  for (int i = 0; i < 1500; ++i) {
+    prefs.SetString("k" + std::to_string(i), big);
+    ASSERT_TRUE(prefs.Save());
+  }
+  const std::string copy = dir.path() + "/copy.db";
+  std::filesystem::copy_file(path, copy);
+  EXPECT_EQ(CountRows(copy, "key = 'k0'"), 0);
+  ASSERT_TRUE(prefs.Checkpoint());
+  std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(CountRows(copy, "key LIKE 'k%'"), 1500);
+}
+
 // Each way a file can be unusable: it is moved aside whole, the error names
 // both paths, and a working fresh store replaces it.
 TEST_F(PrefsTest, CorruptFilesAreMovedAsideAndAFreshStoreStarts) {
