@@ -8,14 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "app/options.h"
+#include "options.h"
 #include "engine/engine.h"
 #include "engine/frame_log.h"
 #include "engine/log.h"
 #include "engine/render/renderer.h"
 
-#if __has_include("engine/input/script.h")
-#include "engine/input/script.h"
+#if __has_include("engine/script/script.h")
+#include "engine/script/script.h"
 #define ZW_HAVE_SCRIPT 1
 #endif
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
 #include "engine/frame_log.h"
+#include "engine/prefs.h"
 #include "engine/time.h"
 
 zw::Handle<PlayerState> PlayerState::instance_;
@@ -49,7 +49,7 @@ void PlayerState::SetState(PlayerStates value) {
   if (now == PlayerStates::Paused) {
     time.SetTimeScale(0);
     // Nobody watches the frames of a pause: fold the store's log back now.
-    if (zw::Engine* engine = zw::Engine::Current()) engine->prefs().Checkpoint();
+    if (zw::Prefs* prefs = zw::Prefs::Current()) prefs->Checkpoint();
   } else if (time.timeScale() < 1) {
     time.SetTimeScale(1);
   }

@@ -66,7 +66,10 @@ class Prefs {
 
   // The store of the running engine (set by the engine at start).
   static Prefs& Get();
-  static void SetCurrent(Prefs* prefs);
+  // The same, or nullptr when there is none.
+  static Prefs* Current();
+  // Returns the store that was current before.
+  static Prefs* SetCurrent(Prefs* prefs);
 
  private:
   struct Impl;

@@ -13,6 +13,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/game_object.h"
+#include "engine/world.h"
 
 namespace zw {
 namespace {
@@ -26,7 +28,15 @@ int MixVolume(float v) { return static_cast<int>(std::lround(Audio::Clamp01(v) *
 Audio::Audio(const AudioDef& def) : def_(def) {
   previous_ = gCurrent;
   gCurrent = this;
+  if (def.openAfterFirstFrame) {
+    pendingOpen_ = true;
+    return;
+  }
+  OpenDevice();
+}
 
+void Audio::OpenDevice() {
+  const AudioDef& def = def_;
   const char* driver = nullptr;
   if (!def.driver.empty()) {
     driver = def.driver.c_str();
@@ -266,6 +276,20 @@ void Audio::ReleaseUnusedChunks() {
 }
 
 void Audio::EndFrame() {
+  if (pendingOpen_) {
+    // The first frame is on screen: now the device may take its time.
+    pendingOpen_ = false;
+    OpenDevice();
+    if (open_) {
+      if (World* world = World::Current()) {
+        world->ForEachActive([](GameObject& o) {
+          if (AudioSource* s = o.GetComponent<AudioSource>()) s->SoundIfWaiting();
+          return true;
+        });
+      }
+    }
+    return;
+  }
   if (!open_) return;
   // A source gone without stopping (it never got OnDestroy) must not leave
   // its loop running.
@@ -282,6 +306,8 @@ void Audio::EndFrame() {
 ZW_REGISTER_MODULE(audio, "audio", 30, [](Engine&, const EngineConfig& config) -> std::unique_ptr<EngineModule> {
   AudioDef def;
   def.headless = config.headless;
+  // Headless runs use the dummy driver, which opens at once.
+  def.openAfterFirstFrame = !config.headless;
   return std::make_unique<Audio>(def);
 });
 

@@ -77,6 +77,10 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() { StopPlayback(); }
 
+void AudioSource::SoundIfWaiting() {
+  if (timed_ && loop_ && !paused_ && channel_ < 0) Play();
+}
+
 void AudioSource::StopPlayback() {
   if (channel_ >= 0) {
     if (Audio* audio = Audio::Current()) audio->StopChannel(channel_, this);

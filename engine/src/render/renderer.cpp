@@ -92,7 +92,7 @@ void Renderer::Render() {
     for (Camera* c : m.cameras) m.DrawCamera(*c);
     m.ClearScreenIfNothingDrew();
     // A scene that stayed the same for two frames is likely to stay: keep its picture.
-    m.keptValid = signature == m.lastSceneSignature && m.KeepScenePicture();
+    m.keptValid = m.keepStill && signature == m.lastSceneSignature && m.KeepScenePicture();
     if (m.keptValid) {
       m.keptSignature = signature;
       m.keptStats = m.building;
@@ -134,6 +134,10 @@ void Renderer::EndFrame() {
   m.stats = m.building;
 }
 
+void Renderer::SetKeepStillPictures(bool on) {
+  impl_->keepStill = on;
+  if (!on) impl_->keptValid = false;
+}
 void Renderer::SetDrawOnDemand(bool on) { impl_->drawOnDemand = on; }
 bool Renderer::drawOnDemand() const { return impl_->drawOnDemand; }
 void Renderer::RequestFrame() { impl_->frameRequested = true; }

@@ -131,6 +131,7 @@ struct Renderer::Impl {
   bool KeepScenePicture();     // screen -> kept
   void RestoreScenePicture();  // kept -> screen
   RenderTexture kept;          // the 3D picture of a still scene, without the overlay
+  bool keepStill = true;  // SetKeepStillPictures
   bool keptValid = false;
   uint64_t keptSignature = 0;
   Renderer::FrameStats keptStats;  // what drawing the kept picture took

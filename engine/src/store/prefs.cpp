@@ -10,6 +10,7 @@
 #include <climits>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 #include <system_error>
 
 #include "engine/log.h"
@@ -376,11 +377,13 @@ bool Prefs::Save() {
   return true;
 }
 
+Prefs* Prefs::Current() { return g_current; }
+
 Prefs& Prefs::Get() {
   ZW_ASSERT(g_current != nullptr, "Prefs::Get() called with no current store");
   return *g_current;
 }
 
-void Prefs::SetCurrent(Prefs* prefs) { g_current = prefs; }
+Prefs* Prefs::SetCurrent(Prefs* prefs) { return std::exchange(g_current, prefs); }
 
 }  // namespace zw

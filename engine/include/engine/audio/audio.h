@@ -42,6 +42,11 @@ struct AudioDef {
   int frequency = 44100;
   int mixChannels = 32;   // sounds that can play at once
   int bufferFrames = 1024;
+  // Opens the device at the end of the first frame instead of at once, so
+  // probing a sound system does not hold back the first picture (windowed
+  // runs); sounds started before then run silent, looping ones (music) go
+  // on sounding once the device is open.
+  bool openAfterFirstFrame = false;
 };
 inline AudioDef DefaultAudioDef() { return {}; }
 
@@ -60,6 +65,8 @@ class Audio : public EngineModule {
 
   // False when running silent.
   bool deviceOpen() const { return open_; }
+  // True until a device opened after the first frame has been tried.
+  bool devicePending() const { return pendingOpen_; }
   // SDL's name of the driver in use ("" when silent).
   const std::string& driverName() const { return driver_; }
   int channelCount() const { return static_cast<int>(channels_.size()); }
@@ -92,6 +99,7 @@ class Audio : public EngineModule {
   };
 
   bool Open(const char* driverOverride, std::string& error);
+  void OpenDevice();
   // Channel calls for AudioSource; each checks that the channel is still the source's.
   int PlayClip(const std::shared_ptr<const AudioClip>& clip, bool loop, AudioSource* source);
   bool Owns(int channel, const AudioSource* source) const;
@@ -108,6 +116,7 @@ class Audio : public EngineModule {
 
   AudioDef def_;
   bool open_ = false;
+  bool pendingOpen_ = false;
   bool ownsSdlAudio_ = false;
   bool busyWarned_ = false;
   std::string driver_;

@@ -59,6 +59,8 @@ class AudioSource : public Component {
 
   // The mixer channel in use, or -1 (none, or running silent).
   int channel() const { return channel_; }
+  // A loop running silent (the device was not open yet) starts sounding.
+  void SoundIfWaiting();
 
   void Awake() override;
   void Start() override;

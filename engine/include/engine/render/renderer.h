@@ -73,11 +73,13 @@ class Renderer : public EngineModule {
   // When nothing in the scene changed since the frame before, the kept
   // picture of the scene is used instead of drawing it again, and when the
   // overlay did not change either, nothing is drawn or presented: the
-  // pictures are the same, the work is not. Always on.
+  // pictures are the same, the work is not. On unless switched off (for
+  // benchmarks that compare).
   //
   // With drawing on demand (headless scripted runs), a frame is drawn only
   // after RequestFrame(); the others draw nothing and the screen image keeps
   // the last frame drawn (lastFrameDrawn() then reads false).
+  void SetKeepStillPictures(bool on);
   void SetDrawOnDemand(bool on);
   bool drawOnDemand() const;
   // Draws the frame that runs next (or the one running, before its render phase).

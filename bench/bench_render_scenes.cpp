@@ -1,0 +1,76 @@
+// The game's scenes drawn at 1280x720 headless, frame by frame:
+//   p50_ms / p99_ms / max_ms   a whole frame (every module, the GPU work
+//                              waited for with glFinish); budget 16.7 ms
+//   game_allocs_per_frame      main-thread heap allocations outside the GL
+//                              driver (target 0 in a steady scene)
+//   driver_allocs_per_frame    the GL driver's share, shown apart
+// Side by side in one run, so a busy machine still gives fair ratios:
+//   /shadows:0|1   the sun casting shadows or not
+//   /keep:0|1      a still scene's picture kept (1, as the game runs) or
+//                  drawn every frame (0); scene 1 at rest shows the gain
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/render/light.h"
+#include "engine/render/renderer.h"
+#include "support/alloc_counter.h"
+#include "support/drawn_engine.h"
+#include "support/frame_times.h"
+
+namespace {
+
+const char* const kScenes[] = {"Level_Main", "Level_01"};
+
+void BM_RenderScene(benchmark::State& state) {
+  const std::string scene = kScenes[state.range(0)];
+  const bool shadows = state.range(1) != 0;
+  const bool keep = state.range(2) != 0;
+  zw::EngineConfig cfg = zw_bench::DrawnConfig();
+  cfg.assetsDir = ZW_ASSETS;
+  cfg.skipModules = {"audio"};
+  auto engine = std::make_unique<zw::Engine>(cfg);
+  auto loaded = engine->world().LoadScene(scene);
+  if (!loaded.ok) {
+    state.SkipWithError(loaded.error.c_str());
+    return;
+  }
+  zw::Renderer* r = zw_bench::ReadyRenderer(state, engine.get());
+  if (!r) return;
+  r->SetKeepStillPictures(keep);
+  for (zw::Light* l : zw::Light::AllEnabled())
+    if (!shadows) l->shadows = false;
+  for (int i = 0; i < 30; ++i) engine->RunFrame();  // uploads, first-use work, the level set up
+  glFinish();
+
+  zw_bench::FrameTimes times;
+  uint64_t frames = 0;
+  const uint64_t all0 = zw_bench::AllocCount(), driver0 = zw_bench::DriverAllocCount();
+  for (auto _ : state) {
+    times.Start();
+    engine->RunFrame();
+    glFinish();
+    times.Stop();
+    ++frames;
+  }
+  const double all = static_cast<double>(zw_bench::AllocCount() - all0);
+  const double driver = static_cast<double>(zw_bench::DriverAllocCount() - driver0);
+  times.Report(state);
+  state.counters["game_allocs_per_frame"] = frames ? (all - driver) / static_cast<double>(frames) : 0;
+  state.counters["driver_allocs_per_frame"] = frames ? driver / static_cast<double>(frames) : 0;
+  state.counters["draw_calls"] = r->stats().drawCalls;
+  state.SetLabel(scene);
+}
+BENCHMARK(BM_RenderScene)
+    ->ArgNames({"scene", "shadows", "keep"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->Iterations(120)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
