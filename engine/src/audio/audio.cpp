@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/game_object.h"
+#include "engine/time.h"
 #include "engine/world.h"
 
 namespace zw {
@@ -275,21 +276,21 @@ void Audio::ReleaseUnusedChunks() {
   }
 }
 
-void Audio::EndFrame() {
-  if (pendingOpen_) {
-    // The first frame is on screen: now the device may take its time.
-    pendingOpen_ = false;
-    OpenDevice();
-    if (open_) {
-      if (World* world = World::Current()) {
-        world->ForEachActive([](GameObject& o) {
-          if (AudioSource* s = o.GetComponent<AudioSource>()) s->SoundIfWaiting();
-          return true;
-        });
-      }
-    }
-    return;
+void Audio::BeginFrame() {
+  // The first frame is on screen: now the device may take its time.
+  if (!pendingOpen_ || Time::Get().frameCount() == 0) return;
+  pendingOpen_ = false;
+  OpenDevice();
+  if (!open_) return;
+  if (World* world = World::Current()) {
+    world->ForEachActive([](GameObject& o) {
+      if (AudioSource* s = o.GetComponent<AudioSource>()) s->SoundIfWaiting();
+      return true;
+    });
   }
+}
+
+void Audio::EndFrame() {
   if (!open_) return;
   // A source gone without stopping (it never got OnDestroy) must not leave
   // its loop running.

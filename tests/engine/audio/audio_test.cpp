@@ -137,6 +137,25 @@ TEST(AudioDevice, WithoutAnyDeviceEverythingIsSilentButTimed) {
   EXPECT_EQ(Warnings(log), 1);
 }
 
+// Opened after the first frame (windowed runs): music started before then
+// runs silent and sounds once the device is open.
+TEST(AudioDevice, ADeviceOpenedAfterTheFirstFrameTakesOverWaitingMusic) {
+  AudioOnly rig({.driver = "dummy", .openAfterFirstFrame = true});
+  EXPECT_FALSE(rig.audio->deviceOpen());
+  EXPECT_TRUE(rig.audio->devicePending());
+  AudioSource* music = MakeSource(rig.engine.world(), "music", true);
+  music->SetPlayOnStart(true);
+  rig.engine.RunFrame();  // the first frame: music starts silent
+  EXPECT_FALSE(rig.audio->deviceOpen());
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_EQ(music->channel(), -1);
+  rig.engine.RunFrame();
+  EXPECT_TRUE(rig.audio->deviceOpen());
+  EXPECT_FALSE(rig.audio->devicePending());
+  EXPECT_GE(music->channel(), 0);
+  EXPECT_TRUE(music->isPlaying());
+}
+
 TEST(AudioVolumes, SettersClampToTheUnitRange) {
   AudioOnly rig({.driver = "no-such-driver", .fallbackToDummy = false});
   Audio& a = *rig.audio;

@@ -42,7 +42,7 @@ struct AudioDef {
   int frequency = 44100;
   int mixChannels = 32;   // sounds that can play at once
   int bufferFrames = 1024;
-  // Opens the device at the end of the first frame instead of at once, so
+  // Opens the device at the start of the second frame instead of at once, so
   // probing a sound system does not hold back the first picture (windowed
   // runs); sounds started before then run silent, looping ones (music) go
   // on sounding once the device is open.
@@ -58,6 +58,7 @@ class Audio : public EngineModule {
   Audio& operator=(const Audio&) = delete;
 
   const char* name() const override { return "audio"; }
+  void BeginFrame() override;
   void EndFrame() override;
 
   // The newest live audio module, or nullptr.
