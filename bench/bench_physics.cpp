@@ -3,7 +3,8 @@
 // again every two seconds. Counters:
 //   ratio               engine time / bare Bullet time (target <= 1.3)
 //   engine_us, bare_us  time per frame of each
-//   allocs_per_frame    operator new calls per steady-state engine frame
+//   allocs_per_frame    main-thread heap allocations per steady-state engine
+//                       frame (Bullet's included)
 //   bullet_allocs_per_frame  Bullet's own allocator calls in those frames
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -29,7 +30,7 @@ constexpr int kBodies = 10;
 constexpr int kRelaunchFrames = 100;
 constexpr float kDt = zw::Time::kFixedDeltaTime;
 
-// Bullet allocates through its own hooks, which operator new does not see.
+// Bullet allocates through its own hooks: counted apart as well.
 std::atomic<uint64_t> g_bulletAllocs{0};
 void* CountedAlloc(size_t n) {
   g_bulletAllocs.fetch_add(1, std::memory_order_relaxed);
