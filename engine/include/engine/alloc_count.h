@@ -1,9 +1,10 @@
 #pragma once
 // Heap allocations made on the main thread: every malloc, calloc and realloc
 // is counted (C++ new goes through malloc). Allocations made while a
-// DriverScope is open, other than through C++ new, are the graphics driver's:
-// the renderer opens one around its GL work, so frame reports can show the
-// game's own allocations and the driver's apart.
+// DriverScope is open, other than through C++ new, are the graphics driver's
+// (or the window system's): the renderer opens one around its GL work and
+// input around the window system's event queue, so frame reports can show
+// the game's own allocations and the driver's apart.
 //
 // Builds with AddressSanitizer have no hooks (the sanitizer owns malloc);
 // there Counting() is false and the counts stay 0.

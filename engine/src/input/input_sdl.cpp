@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/alloc_count.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -104,6 +105,9 @@ void InputSdl::Poll(Input& in, bool acceptPlayerInput) {
 
   using T = Input::EventType;
   SDL_Event ev;
+  // The window system's own allocations while it hands over events count
+  // with the driver's.
+  alloc::DriverScope windowSystem;
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {
       case SDL_QUIT:
