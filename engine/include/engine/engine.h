@@ -42,8 +42,11 @@ struct EngineConfig {
   bool androidTV = false;
   bool createModules = true;  // false: core only (unit tests)
   std::vector<std::string> skipModules;  // module names not to create
+  // Given by the game: the window title, and the log's name (the log file
+  // is <dataDir>/<logName>.log).
+  std::string title;
+  std::string logName = "engine";
 };
-inline EngineConfig DefaultEngineConfig() { return {}; }
 
 class Engine {
  public:
@@ -86,8 +89,6 @@ class Engine {
     }
     return condition();
   }
-  // Called between frames by scripts and tests: runs after BeginFrame input.
-  using FrameHook = void (*)(Engine&, void*);
 
  private:
   EngineConfig config_;

@@ -28,6 +28,7 @@ Engine::Engine(const EngineConfig& config)
   Random::SetCurrent(&random_);
   Platform::SetCurrent(&platform_);
   time_.Reset(config.fixedDt);
+  log::SetName(config.logName);
 
   if (!config.dataDir.empty()) {
     std::error_code ec;

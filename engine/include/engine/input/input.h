@@ -32,7 +32,6 @@ struct InputDef {
   bool headless = true;
   SwipeSettings swipe;
 };
-inline InputDef DefaultInputDef() { return {}; }
 
 class Input : public EngineModule {
  public:

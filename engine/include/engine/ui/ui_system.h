@@ -40,7 +40,6 @@ struct EngineConfig;
 struct UiSystemDef {
   bool tvMode = false;  // focus visible from the start
 };
-inline UiSystemDef DefaultUiSystemDef() { return {}; }
 
 class UiSystem : public EngineModule, public PointerListener {
  public:
