@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   int parsed = zw_app::ParseOptions(argc, argv, opt);
   if (parsed >= 0) return parsed;
 
-  zw::EngineConfig cfg;
+  zw::EngineDef cfg;
   cfg.headless = opt.headless;
   cfg.width = opt.width;
   cfg.height = opt.height;

@@ -31,7 +31,7 @@
 
 namespace zw {
 
-struct EngineConfig {
+struct EngineDef {
   bool headless = true;
   int width = 1280;
   int height = 720;
@@ -47,17 +47,19 @@ struct EngineConfig {
   std::string title;
   std::string logName = "engine";
 };
+using EngineConfig = EngineDef;  // the older name
+
 
 class Engine {
  public:
-  explicit Engine(const EngineConfig& config);
+  explicit Engine(const EngineDef& config);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
   static Engine* Current();
 
-  const EngineConfig& config() const { return config_; }
+  const EngineDef& config() const { return config_; }
   World& world() { return *world_; }
   Time& time() { return time_; }
   Random& random() { return random_; }
@@ -91,7 +93,7 @@ class Engine {
   }
 
  private:
-  EngineConfig config_;
+  EngineDef config_;
   Time time_;
   Random random_;
   Platform platform_;

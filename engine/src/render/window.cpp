@@ -22,7 +22,7 @@ SDL_GLContext TryContext(SDL_Window* window, int major, int minor, int profile) 
 
 }  // namespace
 
-bool Renderer::Impl::Start(Engine& eng, const EngineConfig& config) {
+bool Renderer::Impl::Start(Engine& eng, const EngineDef& config) {
   engine = &eng;
   headless = config.headless;
   assetsDir = config.assetsDir;

@@ -35,7 +35,7 @@ class Engine;
 class Input;
 class MessageBox;
 class UIRoot;
-struct EngineConfig;
+struct EngineDef;
 
 struct UiSystemDef {
   bool tvMode = false;  // focus visible from the start
@@ -49,7 +49,8 @@ class UiSystem : public EngineModule, public PointerListener {
   UiSystem& operator=(const UiSystem&) = delete;
 
   // The current engine's interface module, or nullptr.
-  static UiSystem* Get();
+  static UiSystem* Current();
+  static UiSystem* Get() { return Current(); }  // the older name
 
   const char* name() const override { return "ui"; }
   void BeginFrame() override;
