@@ -14,10 +14,7 @@
 #include "engine/log.h"
 #include "engine/render/renderer.h"
 
-#if __has_include("engine/script/script.h")
 #include "engine/script/script.h"
-#define ZW_HAVE_SCRIPT 1
-#endif
 
 namespace {
 const uint64_t g_startCounter = SDL_GetPerformanceCounter();
@@ -39,7 +36,7 @@ int main(int argc, char** argv) {
   int parsed = zw_app::ParseOptions(argc, argv, opt);
   if (parsed >= 0) return parsed;
 
-  zw::EngineConfig cfg;
+  zw::EngineDef cfg;
   cfg.headless = opt.headless;
   cfg.width = opt.width;
   cfg.height = opt.height;
@@ -48,6 +45,8 @@ int main(int argc, char** argv) {
   cfg.dataDir = opt.dataDir;
   cfg.assetsDir = opt.assetsDir;
   cfg.androidTV = opt.tv;
+  cfg.title = "Zabberwick";
+  cfg.logName = "zabberwick";
 
   zw::FrameLog frameLog;
   if (!opt.frameLog.empty()) {
@@ -61,7 +60,6 @@ int main(int argc, char** argv) {
   auto engine = std::make_unique<zw::Engine>(cfg);
   zw::log::Info("zabberwick " ZW_VERSION ", data folder " + opt.dataDir + (opt.headless ? ", headless" : ""));
 
-#ifdef ZW_HAVE_SCRIPT
   std::unique_ptr<zw::ScriptRunner> script;
   if (!opt.scriptFile.empty()) {
     script = std::make_unique<zw::ScriptRunner>();
@@ -71,12 +69,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-#else
-  if (!opt.scriptFile.empty()) {
-    std::fprintf(stderr, "zabberwick: scripted play is not available in this build\n");
-    return 2;
-  }
-#endif
 
   std::string sceneName = opt.sceneFile.empty() ? zw_app::SceneFileName(opt.scene) : opt.sceneFile;
   const double loadStart = MsSinceStart();
@@ -99,7 +91,6 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   for (;;) {
     if (opt.frames > 0 && frames >= opt.frames) break;
-#ifdef ZW_HAVE_SCRIPT
     if (script) {
       if (script->finished()) break;
       script->Step(*engine);
@@ -109,7 +100,6 @@ int main(int argc, char** argv) {
         break;
       }
     }
-#endif
     uint64_t frameStart = SDL_GetPerformanceCounter();
     frameLog.BeginFrame();
     bool running = engine->RunFrame();

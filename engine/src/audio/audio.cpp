@@ -304,7 +304,7 @@ void Audio::EndFrame() {
   ReleaseUnusedChunks();
 }
 
-ZW_REGISTER_MODULE(audio, "audio", 30, [](Engine&, const EngineConfig& config) -> std::unique_ptr<EngineModule> {
+ZW_REGISTER_MODULE(audio, "audio", 30, [](Engine&, const EngineDef& config) -> std::unique_ptr<EngineModule> {
   AudioDef def;
   def.headless = config.headless;
   // Headless runs use the dummy driver, which opens at once.

@@ -48,7 +48,6 @@ struct AudioDef {
   // on sounding once the device is open.
   bool openAfterFirstFrame = false;
 };
-inline AudioDef DefaultAudioDef() { return {}; }
 
 class Audio : public EngineModule {
  public:
