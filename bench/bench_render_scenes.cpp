@@ -30,7 +30,7 @@ void BM_RenderScene(benchmark::State& state) {
   const std::string scene = kScenes[state.range(0)];
   const bool shadows = state.range(1) != 0;
   const bool keep = state.range(2) != 0;
-  zw::EngineConfig cfg = zw_bench::DrawnConfig();
+  zw::EngineDef cfg = zw_bench::DrawnConfig();
   cfg.assetsDir = ZW_ASSETS;
   cfg.skipModules = {"audio"};
   auto engine = std::make_unique<zw::Engine>(cfg);

@@ -15,7 +15,8 @@ void TossTrail::Start() {
   // rate aimed for (60 unless set), and room for a second trail still fading.
   if (const zw::GameObject* piece = trailObject.Get()) {
     if (TrailPiecePool* pool = TrailPiecePool::Get()) {
-      const int fps = std::clamp(zw::Platform::Get().targetFrameRate() > 0 ? zw::Platform::Get().targetFrameRate() : 60, 30, 240);
+      const int target = zw::Platform::Get().targetFrameRate();
+      const int fps = std::clamp(target > 0 ? target : 60, 30, 240);
       const int perTrail = static_cast<int>(std::ceil(kAutoRemoveDelay * static_cast<float>(fps) / 2.0f)) + 1;
       pool->Prepare(*piece, 2 * perTrail);
     }

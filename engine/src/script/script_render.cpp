@@ -15,7 +15,7 @@ std::optional<Vec2> MainCameraScreenPoint(Vec3 world) {
 }
 
 void RequestFrame() {
-  if (Renderer* renderer = Renderer::Get()) renderer->RequestFrame();
+  if (Renderer* renderer = Renderer::Current()) renderer->RequestFrame();
 }
 
 std::string SaveScreenshot(const std::string& file) {

@@ -25,7 +25,7 @@ std::vector<std::string> Split(const std::string& line) {
 
 TEST(FrameLog, WritesOneLinePerFrameWithTheStateAndCounts) {
   zw_test::TempDir dir;
-  EngineConfig cfg;
+  EngineDef cfg;
   cfg.createModules = false;
   cfg.fixedDt = 1 / 60.f;
   Engine engine(cfg);
