@@ -14,7 +14,7 @@ void TossTrail::Start() {
   // piece every second frame, each shown for kAutoRemoveDelay, at the frame
   // rate aimed for (60 unless set), and room for a second trail still fading.
   if (const zw::GameObject* piece = trailObject.Get()) {
-    if (TrailPiecePool* pool = TrailPiecePool::Get()) {
+    if (TrailPiecePool* pool = TrailPiecePool::Instance()) {
       const int target = zw::Platform::Get().targetFrameRate();
       const int fps = std::clamp(target > 0 ? target : 60, 30, 240);
       const int perTrail = static_cast<int>(std::ceil(kAutoRemoveDelay * static_cast<float>(fps) / 2.0f)) + 1;

@@ -169,7 +169,7 @@ TEST_F(TargetTest, ATrailDropsShrinkingPiecesOnlyWhileMoving) {
   RunSeconds(0.5f);
   EXPECT_EQ(trail->piecesDropped(), 0);
   // The pool holds a flight's pieces before the item flies, and grows no more.
-  TrailPiecePool* pool = TrailPiecePool::Get();
+  TrailPiecePool* pool = TrailPiecePool::Instance();
   ASSERT_NE(pool, nullptr);
   const int prepared = pool->pieceCount();
   EXPECT_GE(prepared, 19);
