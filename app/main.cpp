@@ -81,11 +81,9 @@ int main(int argc, char** argv) {
   zw::log::Info("scene loaded: " + sceneName + " in " + Ms(loadEnd - loadStart) + ", " + Ms(loadEnd) +
                 " since start");
   zw::Renderer* renderer = engine->GetModule<zw::Renderer>();
-#ifdef ZW_HAVE_SCRIPT
   // Nobody watches a headless scripted run: only the frames its screenshots
   // keep are drawn.
   if (renderer && script && opt.headless) renderer->SetDrawOnDemand(true);
-#endif
 
   int frames = 0;
   int exitCode = 0;
