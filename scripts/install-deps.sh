@@ -14,6 +14,7 @@ PACKAGES=(
   libcurl4-openssl-dev
   libgl1-mesa-dri libegl1 libegl-dev libgles-dev
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()
@@ -26,6 +27,12 @@ done
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "install-deps: these Debian packages are missing: ${missing[*]}" >&2
+    echo "install-deps: installing them needs root or a user with sudo (sudo is not installed here)." >&2
+    echo "install-deps: run this script as root once (for example: su -c ./scripts/install-deps.sh), then try again." >&2
+    exit 1
+  fi
   SUDO="sudo"
 fi
 echo "Installing: ${missing[*]}"

@@ -24,6 +24,9 @@ bool OpenFile(const std::string& dir);
 void CloseFile();
 // Quiet mode drops info lines from standard error (the file still gets them).
 void SetConsoleQuiet(bool quiet);
+// A bad token as an error line may quote it: at most `max` characters, bytes
+// that are not printable ASCII as \xNN, and "..." when it was cut.
+std::string Excerpt(std::string_view token, size_t max = 24);
 }  // namespace log
 
 // While alive, every logged line is also recorded here (innermost capture wins).

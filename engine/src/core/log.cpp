@@ -75,6 +75,22 @@ void CloseFile() {
 }
 
 void SetConsoleQuiet(bool quiet) { GetSinks().quiet = quiet; }
+
+std::string Excerpt(std::string_view token, size_t max) {
+  std::string out;
+  for (size_t i = 0; i < token.size(); ++i) {
+    if (i == max) return out + "...";
+    const unsigned char c = static_cast<unsigned char>(token[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    }
+  }
+  return out;
+}
 }  // namespace log
 
 LogCapture::LogCapture() : previous_(CurrentCapture()) { CurrentCapture() = this; }

@@ -1,0 +1,78 @@
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "fuzz_entries.h"
+
+namespace zw_fuzz {
+
+namespace {
+
+constexpr int kMaxTemplates = 8;
+
+// One headless engine for the whole run; its assets folder is a private
+// temporary folder the inputs are written into.
+struct SceneRig {
+  std::string assets;
+  std::unique_ptr<zw::Engine> engine;
+
+  SceneRig() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zw-fuzz-scene-XXXXXX").string();
+    assets = mkdtemp(tmpl.data());
+    std::filesystem::create_directories(assets + "/scenes");
+    std::filesystem::create_directories(assets + "/templates");
+    // The game's own templates, so scenes built from them load as in the game.
+    std::error_code ec;
+    std::filesystem::copy(ZW_FUZZ_TEMPLATES, assets + "/templates", ec);
+    zw::log::SetConsoleQuiet(true);
+    zw::EngineConfig cfg;
+    cfg.headless = true;
+    cfg.fixedDt = 1 / 60.f;
+    cfg.assetsDir = assets;
+    engine = std::make_unique<zw::Engine>(cfg);
+  }
+  ~SceneRig() {
+    engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(assets, ec);
+  }
+};
+
+void WriteText(const std::string& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+}  // namespace
+
+int SceneLoad(const uint8_t* data, size_t size) {
+  static SceneRig rig;
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  int part = -1;
+  while (true) {
+    size_t cut = input.find("\n%%\n");
+    std::string_view text = input.substr(0, cut);
+    const std::string path =
+        part < 0 ? rig.assets + "/scenes/fuzz.json" : rig.assets + "/templates/t" + std::to_string(part) + ".json";
+    WriteText(path, text);
+    if (cut == std::string_view::npos || ++part >= kMaxTemplates) break;
+    input.remove_prefix(cut + 4);
+  }
+  // Templates an earlier input wrote and this one does not are removed.
+  for (int i = part + 1; i < kMaxTemplates; ++i) {
+    std::error_code ec;
+    std::filesystem::remove(rig.assets + "/templates/t" + std::to_string(i) + ".json", ec);
+  }
+  zw::World& world = rig.engine->world();
+  world.LoadScene("fuzz");
+  rig.engine->RunFrame();
+  return 0;
+}
+
+}  // namespace zw_fuzz
