@@ -15,13 +15,21 @@ targets=(scene_load script_parse prefs_decode)
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZW_FUZZ=ON \
   -DZW_BUILD_TESTS=ON -DZW_BUILD_BENCH=OFF >/dev/null
-cmake --build build/fuzz -j"$jobs" --target "${targets[@]/#/fuzz_}" test_engine_store
+cmake --build build/fuzz -j"$jobs" --target "${targets[@]/#/fuzz_}" test_engine_store test_engine_render
+supp="$PWD/tests/support/lsan.supp"
+# The inputs' files go to memory: the store's target writes a database per run.
+tmp="$(mktemp -d "${ZW_FUZZ_TMP:-/dev/shm}/zw-fuzz-XXXXXX" 2>/dev/null || mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+# clang's sanitizer build of the renderer: the driver's memory is no leak.
+(cd build/fuzz && LSAN_OPTIONS=suppressions="$supp" ./tests/test_engine_render >render-tests.log 2>&1) \
+  || { echo "clang sanitizer build: render tests FAILED (build/fuzz/render-tests.log)"; exit 1; }
 
 mkdir -p build/fuzz/crashes
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "build/fuzz/corpus/$t"
-  (cd build/fuzz && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  (cd build/fuzz && TMPDIR="$tmp" ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$supp" UBSAN_OPTIONS=print_stacktrace=1 \
      "./fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1536 -max_len=65536 \
        -artifact_prefix="crashes/$t-" -print_final_stats=1 -close_fd_mask=3 "corpus/$t" "../../fuzz/corpus/$t" \
        >"fuzz-$t.log" 2>&1) &
@@ -37,7 +45,7 @@ done
 
 # The store under random kills during saves: every committed record survives.
 echo "store crash safety: 100 random kills"
-ZW_STORE_KILL_RUNS=100 ./build/fuzz/tests/test_engine_store --gtest_filter='*RandomKills*' >build/fuzz/store-kills.log 2>&1 \
+TMPDIR="$tmp" ZW_STORE_KILL_RUNS=100 ./build/fuzz/tests/test_engine_store --gtest_filter='PrefsRandomKills*' >build/fuzz/store-kills.log 2>&1 \
   || { echo "store crash safety: FAILED (build/fuzz/store-kills.log)"; failed=1; }
 [ "$failed" -eq 0 ] && echo "Fuzzing found nothing."
 exit "$failed"

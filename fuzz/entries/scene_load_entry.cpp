@@ -1,6 +1,6 @@
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -17,10 +17,12 @@ namespace {
 constexpr int kMaxTemplates = 8;
 
 // One headless engine for the whole run; its assets folder is a private
-// temporary folder the inputs are written into.
+// temporary folder the inputs are written into. The engine lives until the
+// process ends (the render module's statics go before any static object
+// made at the first input), and only the folder is removed at exit.
 struct SceneRig {
   std::string assets;
-  std::unique_ptr<zw::Engine> engine;
+  zw::Engine* engine = nullptr;
 
   SceneRig() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "zw-fuzz-scene-XXXXXX").string();
@@ -35,12 +37,15 @@ struct SceneRig {
     cfg.headless = true;
     cfg.fixedDt = 1 / 60.f;
     cfg.assetsDir = assets;
-    engine = std::make_unique<zw::Engine>(cfg);
+    engine = new zw::Engine(cfg);
+    std::atexit([] {
+      std::error_code removeEc;
+      std::filesystem::remove_all(Get().assets, removeEc);
+    });
   }
-  ~SceneRig() {
-    engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(assets, ec);
+  static SceneRig& Get() {
+    static SceneRig* rig = new SceneRig;
+    return *rig;
   }
 };
 
@@ -52,7 +57,7 @@ void WriteText(const std::string& path, std::string_view text) {
 }  // namespace
 
 int SceneLoad(const uint8_t* data, size_t size) {
-  static SceneRig rig;
+  SceneRig& rig = SceneRig::Get();
   std::string_view input(reinterpret_cast<const char*>(data), size);
   int part = -1;
   while (true) {
