@@ -1,6 +1,6 @@
 #include "engine/log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -20,7 +20,18 @@ struct Sinks {
   std::shared_ptr<spdlog::logger> console;
   std::shared_ptr<spdlog::logger> file;
   bool quiet = false;
+  std::string dataFolder;  // "<dir>/" of the open log file: paths inside it are written relative
 };
+
+// The line as the console and the file get it: paths inside the data folder
+// relative to it (the start-up line names the folder once).
+std::string ForSinks(const Sinks& s, std::string_view text) {
+  std::string line(text);
+  if (s.dataFolder.empty()) return line;
+  for (size_t at = line.find(s.dataFolder); at != std::string::npos; at = line.find(s.dataFolder, at))
+    line.erase(at, s.dataFolder.size());
+  return line;
+}
 
 Sinks& GetSinks() {
   static Sinks sinks = [] {
@@ -39,9 +50,10 @@ void Write(LogLevel level, std::string_view text) {
   auto lvl = level == LogLevel::Info ? spdlog::level::info
              : level == LogLevel::Warning ? spdlog::level::warn
                                           : spdlog::level::err;
-  if (!(s.quiet && level == LogLevel::Info)) s.console->log(lvl, "{}", text);
+  const std::string line = ForSinks(s, text);
+  if (!(s.quiet && level == LogLevel::Info)) s.console->log(lvl, "{}", line);
   if (s.file) {
-    s.file->log(lvl, "{}", text);
+    s.file->log(lvl, "{}", line);
     s.file->flush();
   }
 }
@@ -59,8 +71,11 @@ bool OpenFile(const std::string& dir) {
   spdlog::drop("zabberwick-file");
   try {
     std::filesystem::create_directories(dir);
-    s.file = spdlog::basic_logger_mt("zabberwick-file", dir + "/zabberwick.log");
+    // At kLogFileMaxBytes the file becomes zabberwick.1.log (replacing the
+    // one before) and a new one starts.
+    s.file = spdlog::rotating_logger_mt("zabberwick-file", dir + "/zabberwick.log", kLogFileMaxBytes, 1);
     s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %l: %v");
+    s.dataFolder = dir.empty() || dir.back() == '/' ? dir : dir + "/";
     return true;
   } catch (const std::exception& e) {
     Error(std::string("cannot open the log file in ") + dir + ": " + e.what());
@@ -71,6 +86,7 @@ bool OpenFile(const std::string& dir) {
 void CloseFile() {
   Sinks& s = GetSinks();
   s.file.reset();
+  s.dataFolder.clear();
   spdlog::drop("zabberwick-file");
 }
 

@@ -37,12 +37,19 @@ bool IsCorruptCode(int rc) {
 
 enum class OpenResult { Ok, Corrupt, Failed };
 
+// Rows skipped for one kind of problem: told once, with a count.
+struct Skipped {
+  int count = 0;
+  std::string firstKey;
+};
+
 // Reads the store's rows; unknown kinds and values that do not match their kind
 // are skipped (and left in the file) so a newer or hand-edited file loses nothing.
 int LoadRows(sqlite3* db, const std::string& path, std::map<std::string, Prefs::Value>& out) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr);
   if (rc != SQLITE_OK) return rc;
+  std::map<std::string, Skipped> skipped;  // by problem
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     // Keys and kinds are read with their lengths: a key holding a NUL byte is
     // its own key, not the shorter one before the NUL.
@@ -66,11 +73,15 @@ int LoadRows(sqlite3* db, const std::string& path, std::map<std::string, Prefs::
       continue;
     }
     const bool known = kind == "int" || kind == "float" || kind == "string";
-    log::Warning("prefs: skipping key '" + key + "' in " + path +
-                 (known ? ": its value is not a valid " + std::string(kind)
-                        : ": unknown kind '" + std::string(kind) + "'"));
+    Skipped& s = skipped[known ? "values that are not a valid " + std::string(kind)
+                               : "rows of unknown kind '" + log::Excerpt(kind) + "'"];
+    if (s.count++ == 0) s.firstKey = key;
   }
   sqlite3_finalize(stmt);
+  for (const auto& [problem, s] : skipped) {
+    log::Warning("prefs: skipped " + std::to_string(s.count) + " " + problem + " in " + path + " (the first key '" +
+                 log::Excerpt(s.firstKey) + "'); they stay in the file");
+  }
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
