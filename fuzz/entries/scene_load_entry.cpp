@@ -37,6 +37,9 @@ struct SceneRig {
     cfg.headless = true;
     cfg.fixedDt = 1 / 60.f;
     cfg.assetsDir = assets;
+    // Without drawing or sound: the loader and the components' lifecycles
+    // are what is tried, many times a second.
+    cfg.skipModules = {"render", "audio"};
     engine = new zw::Engine(cfg);
     std::atexit([] {
       std::error_code removeEc;
