@@ -1,6 +1,6 @@
 #include <string_view>
 
-#include "engine/input/script.h"
+#include "engine/script/script.h"
 #include "fuzz_entries.h"
 
 namespace zw_fuzz {

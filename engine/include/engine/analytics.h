@@ -39,7 +39,8 @@ class Analytics {
   void CustomEvent(std::string_view name, std::vector<AnalyticsEntry> entries = {});
 
   static Analytics& Get();
-  static void SetCurrent(Analytics* analytics);
+  // Returns the analytics that was current before.
+  static Analytics* SetCurrent(Analytics* analytics);
 
   // The events of an analytics file, in order. Lines that are not whole
   // JSON objects (torn by a crash mid-write) are skipped and counted in

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <utility>
 
 #include "engine/log.h"
 
@@ -160,7 +161,7 @@ Analytics& Analytics::Get() {
   return g_current ? *g_current : nullAnalytics;
 }
 
-void Analytics::SetCurrent(Analytics* analytics) { g_current = analytics; }
+Analytics* Analytics::SetCurrent(Analytics* analytics) { return std::exchange(g_current, analytics); }
 
 std::vector<nlohmann::json> Analytics::ReadFile(const std::string& path, int* torn) {
   std::vector<nlohmann::json> events;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 #include <system_error>
 
 #include "engine/log.h"
@@ -476,6 +477,6 @@ Prefs& Prefs::Get() {
   return *g_current;
 }
 
-void Prefs::SetCurrent(Prefs* prefs) { g_current = prefs; }
+Prefs* Prefs::SetCurrent(Prefs* prefs) { return std::exchange(g_current, prefs); }
 
 }  // namespace zw
