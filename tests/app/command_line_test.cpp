@@ -58,3 +58,28 @@ TEST(CommandLine, ScriptScreenshotsCreateMissingFolders) {
 }
 
 }  // namespace
+
+namespace {
+
+// A user who is neither root nor has sudo learns what the set-up needs
+// instead of "sudo: command not found".
+TEST(SetUp, WithoutRootOrSudoTheInstallScriptSaysWhatItNeeds) {
+  zw_test::TempDir dir;
+  const std::string bin = dir.path() + "/bin";
+  std::filesystem::create_directories(bin);
+  // Every package missing, and no sudo on the PATH.
+  std::ofstream(bin + "/dpkg-query") << "#!/bin/sh\nexit 1\n";
+  std::filesystem::permissions(bin + "/dpkg-query", std::filesystem::perms::all);
+  for (const char* tool : {"id", "grep", "dirname"}) std::filesystem::create_symlink(std::string("/usr/bin/") + tool, bin + "/" + tool);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  const std::string script = zw_test::AssetsDir() + "/../scripts/install-deps.sh";
+  const int status = zw_test::RunUnprivileged("PATH='" + bin + "' /bin/bash '" + script + "' > '" + dir.path() +
+                                              "/out.txt' 2>&1");
+  const std::string text = zw_test::ReadText(dir.path() + "/out.txt");
+  ASSERT_TRUE(WIFEXITED(status)) << text;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+  EXPECT_NE(text.find("needs root or a user with sudo"), std::string::npos) << text;
+  EXPECT_EQ(text.find("command not found"), std::string::npos) << text;
+}
+
+}  // namespace

@@ -26,10 +26,10 @@ inline int RunBinary(const std::string& args, const std::string& outFile) {
   return std::system(cmd.c_str());
 }
 
-// The same as an ordinary user when the tests run as root (so that file
-// permissions hold): the run is the user nobody's (uid and gid 65534).
-inline int RunBinaryUnprivileged(const std::string& args, const std::string& outFile) {
-  const std::string cmd = "'" + Binary() + "' " + args + " > '" + outFile + "' 2>&1";
+// Runs a shell command as an ordinary user when the tests run as root (so
+// that file permissions hold): the user nobody (uid and gid 65534).
+// Returns the wait status.
+inline int RunUnprivileged(const std::string& cmd) {
   const pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
@@ -40,6 +40,11 @@ inline int RunBinaryUnprivileged(const std::string& args, const std::string& out
   int status = 0;
   waitpid(pid, &status, 0);
   return status;
+}
+
+// RunBinary as that user.
+inline int RunBinaryUnprivileged(const std::string& args, const std::string& outFile) {
+  return RunUnprivileged("'" + Binary() + "' " + args + " > '" + outFile + "' 2>&1");
 }
 
 // The whole text of a file; empty when it cannot be read.
