@@ -19,10 +19,13 @@ void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
 
-// Adds the log file <dir>/zabberwick.log; returns false (and logs) when it
-// cannot be opened. At kLogFileMaxBytes it is renamed zabberwick.1.log
-// (one old file is kept) and a new one is started. While it is open, paths
-// inside <dir> are written to the console and the file relative to it.
+// Names the log (the game gives its name at start-up; "engine" until then):
+// the logger's name and the log file's. Closes an open log file.
+void SetName(std::string_view name);
+// Adds the log file <dir>/<name>.log; returns false (and logs) when it
+// cannot be opened. At kLogFileMaxBytes it is renamed <name>.1.log (one old
+// file is kept) and a new one is started. While it is open, paths inside
+// <dir> are written to the console and the file relative to it.
 inline constexpr size_t kLogFileMaxBytes = 1024 * 1024;
 bool OpenFile(const std::string& dir);
 void CloseFile();

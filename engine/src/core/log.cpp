@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace zw {
 namespace {
@@ -17,6 +18,7 @@ LogCapture*& CurrentCapture() {
 }
 
 struct Sinks {
+  std::string name = "engine";  // the logger's name, and the log file's
   std::shared_ptr<spdlog::logger> console;
   std::shared_ptr<spdlog::logger> file;
   bool quiet = false;
@@ -33,16 +35,22 @@ std::string ForSinks(const Sinks& s, std::string_view text) {
   return line;
 }
 
+void MakeConsole(Sinks& s) {
+  s.console = spdlog::stderr_color_mt(s.name);
+  s.console->set_pattern("%^%l%$: %v");
+  s.console->set_level(spdlog::level::info);
+}
+
 Sinks& GetSinks() {
   static Sinks sinks = [] {
     Sinks s;
-    s.console = spdlog::stderr_color_mt("zabberwick");
-    s.console->set_pattern("%^%l%$: %v");
-    s.console->set_level(spdlog::level::info);
+    MakeConsole(s);
     return s;
   }();
   return sinks;
 }
+
+std::string FileLoggerName(const Sinks& s) { return s.name + "-file"; }
 
 void Write(LogLevel level, std::string_view text) {
   if (LogCapture* c = CurrentCapture()) c->Record(level, text);
@@ -65,15 +73,24 @@ void Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
+void SetName(std::string_view name) {
+  Sinks& s = GetSinks();
+  if (name.empty() || name == s.name) return;
+  CloseFile();
+  spdlog::drop(s.name);
+  s.name = std::string(name);
+  MakeConsole(s);
+}
+
 bool OpenFile(const std::string& dir) {
   Sinks& s = GetSinks();
   s.file.reset();
-  spdlog::drop("zabberwick-file");
+  spdlog::drop(FileLoggerName(s));
   try {
     std::filesystem::create_directories(dir);
-    // At kLogFileMaxBytes the file becomes zabberwick.1.log (replacing the
-    // one before) and a new one starts.
-    s.file = spdlog::rotating_logger_mt("zabberwick-file", dir + "/zabberwick.log", kLogFileMaxBytes, 1);
+    // At kLogFileMaxBytes the file becomes <name>.1.log (replacing the one
+    // before) and a new one starts.
+    s.file = spdlog::rotating_logger_mt(FileLoggerName(s), dir + "/" + s.name + ".log", kLogFileMaxBytes, 1);
     s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %l: %v");
     s.dataFolder = dir.empty() || dir.back() == '/' ? dir : dir + "/";
     return true;
@@ -87,7 +104,7 @@ void CloseFile() {
   Sinks& s = GetSinks();
   s.file.reset();
   s.dataFolder.clear();
-  spdlog::drop("zabberwick-file");
+  spdlog::drop(FileLoggerName(s));
 }
 
 void SetConsoleQuiet(bool quiet) { GetSinks().quiet = quiet; }

@@ -19,6 +19,7 @@ std::string Read(const std::string& path) {
 
 TEST(LogFile, RotatesAtItsCapKeepingOneOldFileAndShortensDataPaths) {
   zw_test::TempDir dir;
+  zw::log::SetName("logtest");
   ASSERT_TRUE(zw::log::OpenFile(dir.path()));
   zw::log::Info("saved " + dir.path() + "/prefs.db");
   const std::string filler(1000, 'x');
@@ -26,17 +27,18 @@ TEST(LogFile, RotatesAtItsCapKeepingOneOldFileAndShortensDataPaths) {
   zw::log::Info("the last line");
   zw::log::CloseFile();
 
-  const std::string current = dir.path() + "/zabberwick.log", old = dir.path() + "/zabberwick.1.log";
+  const std::string current = dir.path() + "/logtest.log", old = dir.path() + "/logtest.1.log";
   ASSERT_TRUE(std::filesystem::exists(old));
   EXPECT_LE(std::filesystem::file_size(current), zw::log::kLogFileMaxBytes);
   EXPECT_LE(std::filesystem::file_size(old), zw::log::kLogFileMaxBytes);
-  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/zabberwick.2.log"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/logtest.2.log"));
   EXPECT_NE(Read(current).find("the last line"), std::string::npos);
 
   // The first line went with the rotations; a fresh file shows the path.
   ASSERT_TRUE(zw::log::OpenFile(dir.path()));
   zw::log::Info("saved " + dir.path() + "/prefs.db");
   zw::log::CloseFile();
+  zw::log::SetName("engine");
   const std::string text = Read(current);
   EXPECT_NE(text.find("saved prefs.db"), std::string::npos) << text.substr(text.size() - 200);
   EXPECT_EQ(text.find(dir.path()), std::string::npos);
