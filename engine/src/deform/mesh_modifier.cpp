@@ -22,10 +22,12 @@ void ForEachModifier(const GameObject& o, F&& visit) {
     if (auto* m = dynamic_cast<MeshModifier*>(c.get())) visit(*m);
 }
 
-MeshModifier* Lead(const GameObject& o) {
+// The first modifier that is on (leaving out one being switched off); it
+// does the work for all of them.
+MeshModifier* Lead(const GameObject& o, const MeshModifier* goingOff = nullptr) {
   MeshModifier* lead = nullptr;
   ForEachModifier(o, [&](MeshModifier& m) {
-    if (!lead && m.isActiveAndEnabled()) lead = &m;
+    if (!lead && &m != goingOff && m.isActiveAndEnabled()) lead = &m;
   });
   return lead;
 }
@@ -65,19 +67,21 @@ void MeshModifier::Refresh() {
     const bool on = m.isActiveAndEnabled();
     if (on != m.appliedOn_ || (on && (!m.hasApplied_ || m.CurrentSettings() != m.applied_))) changed = true;
   });
-  if (changed) Rebuild(*filter);
+  if (changed) Rebuild(*filter, nullptr);
 }
 
-void MeshModifier::Rebuild(MeshFilter& filter) {
+void MeshModifier::Rebuild(MeshFilter& filter, const MeshModifier* goingOff) {
   std::shared_ptr<const MeshData> base;
   ForEachModifier(gameObject(), [&](MeshModifier& m) {
     if (!base) base = m.base_;
   });
-  if (!base) base = filter.sharedMesh();
+  // A mesh of the filter's own is edited in place below, so the original is
+  // kept as a copy; a described mesh is shared and never changes.
+  if (!base) base = filter.hasCustomMesh() ? std::make_shared<const MeshData>(filter.mesh()) : filter.sharedMesh();
   bool anyOn = false;
   ForEachModifier(gameObject(), [&](MeshModifier& m) {
     m.base_ = base;
-    m.appliedOn_ = m.isActiveAndEnabled();
+    m.appliedOn_ = &m != goingOff && m.isActiveAndEnabled();
     m.applied_ = m.CurrentSettings();
     m.hasApplied_ = true;
     anyOn = anyOn || m.appliedOn_;
@@ -103,8 +107,8 @@ void MeshModifier::Rebuild(MeshFilter& filter) {
 void MeshModifier::OnDisable() {
   // Only a modifier switched off on a live object changes the shape; the
   // others still on rebuild it in their next LateUpdate.
-  if (!gameObject().activeInHierarchy() || Lead(gameObject())) return;
-  if (MeshFilter* filter = gameObject().GetComponent<MeshFilter>(); filter && base_) Rebuild(*filter);
+  if (!gameObject().activeInHierarchy() || Lead(gameObject(), this)) return;
+  if (MeshFilter* filter = gameObject().GetComponent<MeshFilter>(); filter && base_) Rebuild(*filter, this);
 }
 
 }  // namespace zw

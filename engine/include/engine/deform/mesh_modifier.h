@@ -41,7 +41,7 @@ class MeshModifier : public Component {
   virtual Settings CurrentSettings() const = 0;
 
  private:
-  void Rebuild(class MeshFilter& filter);
+  void Rebuild(class MeshFilter& filter, const MeshModifier* goingOff);
   std::shared_ptr<const MeshData> base_;  // the mesh before any modifier
   Settings applied_{};
   bool appliedOn_ = false;
