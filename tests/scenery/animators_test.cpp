@@ -245,6 +245,22 @@ TEST_F(WindmillTest, AnUnchangedWindKeepsTheRudderStillAndOnlyThePinwheelSpins) 
   EXPECT_NEAR(glm::degrees(std::atan2(spoke.z, spoke.y)), 50, 1e-2f);
 }
 
+TEST_F(WindmillTest, AWindWrittenAsTheOppositeQuaternionIsTheSameRotationAndLeavesTheRudderStill) {
+  turning_->transform().SetLocalRotation(zw::QuatFromEulerDeg({0, 30, 0}));
+  mill_->SetActive(true);
+  const zw::Quat rudder = turning_->transform().rotation();
+  windmill_->SetWindDirection(-rudder);  // halfway between q and -q is no rotation at all
+  RunSeconds(1);
+  EXPECT_EQ(turning_->transform().rotation(), rudder);
+
+  // Easing towards a turn written with the opposite sign takes the short way.
+  windmill_->SetWindDirection(-(zw::QuatFromEulerDeg({0, 40, 0})));
+  RunFrames(1);
+  const float yaw = zw::EulerDegFromQuat(turning_->transform().rotation()).y;
+  EXPECT_GT(yaw, 30);
+  EXPECT_LT(yaw, 40);
+}
+
 TEST_F(WindmillTest, TheWindSetUpTurnsTheRudderIntoTheWindAndPauseHoldsIt) {
   zw::GameObject* marker = Inactive("Marker");
   marker->transform().SetLocalRotation(zw::QuatFromEulerDeg({0, 120, 0}));
