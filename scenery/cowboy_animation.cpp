@@ -15,9 +15,10 @@ constexpr const char* kStateParameter = "State";
 void CowboyAnimation::Subscribe() {
   PlayerState* state = playerState();
   if (!state || subscribedTo_.Get() == state) return;
-  state->onGameReset.Add(this, &CowboyAnimation::OnGameReset);
-  state->onGamePause.Add(this, &CowboyAnimation::OnGamePause);
-  state->onGameResume.Add(this, &CowboyAnimation::OnGameResume);
+  subscriptions_.Clear();
+  subscriptions_.Listen(state, state->onGameReset, this, &CowboyAnimation::OnGameReset);
+  subscriptions_.Listen(state, state->onGamePause, this, &CowboyAnimation::OnGamePause);
+  subscriptions_.Listen(state, state->onGameResume, this, &CowboyAnimation::OnGameResume);
   subscribedTo_ = state;
 }
 
@@ -37,11 +38,8 @@ void CowboyAnimation::Start() {
 }
 
 void CowboyAnimation::Shutdown() {
-  if (PlayerState* state = subscribedTo_.Get()) {
-    state->onGameReset.Remove(this, &CowboyAnimation::OnGameReset);
-    state->onGamePause.Remove(this, &CowboyAnimation::OnGamePause);
-    state->onGameResume.Remove(this, &CowboyAnimation::OnGameResume);
-  }
+  // Leaves the state machine when it still exists.
+  subscriptions_.Clear();
   subscribedTo_.Reset();
   ClearPlayerState();
 }

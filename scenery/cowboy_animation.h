@@ -14,8 +14,9 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/math.h"
+#include "engine/manager_ref.h"
 #include "engine/registry.h"
-#include "ui/manager_ref.h"
+#include "engine/subscriptions.h"
 
 namespace zw {
 class Animator;
@@ -75,6 +76,7 @@ class CowboyAnimation : public zw::Component {
   zw::Vec3 itemOriginalPosition_{0, 0, 0};
   float pushDirection_ = -1;
   bool started_ = false;
-  ManagerRef<PlayerState> playerState_;
+  zw::ManagerRef<PlayerState> playerState_;
   zw::Handle<PlayerState> subscribedTo_;
+  zw::Subscriptions subscriptions_;
 };
