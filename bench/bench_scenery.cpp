@@ -49,7 +49,7 @@ void KeepSwinging(zw::World& world) {
 
 void BM_ShowcaseFrame(benchmark::State& state) {
   const bool scenery = state.range(0) != 0;
-  zw::EngineConfig cfg = zw_bench::DrawnConfig();
+  zw::EngineDef cfg = zw_bench::DrawnConfig();
   cfg.assetsDir = ZW_ASSETS;
   cfg.skipModules = {"audio"};
   zw::Engine engine(cfg);
@@ -91,7 +91,7 @@ BENCHMARK(BM_ShowcaseFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iter
 // A column of stacked boxes (24 vertices each) bent and twisted, both
 // angles changing every rebuild.
 void BM_DeformPerVertex(benchmark::State& state) {
-  zw::EngineConfig cfg;
+  zw::EngineDef cfg;
   cfg.headless = true;
   cfg.fixedDt = 1.0f / 60.0f;
   cfg.createModules = false;

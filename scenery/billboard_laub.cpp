@@ -6,7 +6,7 @@
 #include "engine/transform.h"
 
 void BillboardLaub::Start() {
-  camera_ = zw::Camera::main();
+  camera_ = zw::Camera::Current();
   renderer_ = gameObject().GetComponent<zw::MeshRenderer>();
 }
 
@@ -14,7 +14,7 @@ void BillboardLaub::Update() {
   zw::Camera* cam = camera_.Get();
   if (!cam) {
     // A scene may bring its main camera later.
-    cam = zw::Camera::main();
+    cam = zw::Camera::Current();
     camera_ = cam;
     if (!cam) return;
   }

@@ -11,7 +11,7 @@ void SgsFog::Start() {
   s.fogStart = kFogStart;
   s.fogEnd = kFogEnd;
   s.fogColor = fogColor;
-  if (zw::Camera* cam = zw::Camera::main()) {
+  if (zw::Camera* cam = zw::Camera::Current()) {
     cam->clearMode = zw::CameraClear::Color;
     cam->backgroundColor = fogColor;
   }

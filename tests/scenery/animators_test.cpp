@@ -29,7 +29,7 @@ using State = CowboyAnimation::AnimationState;
 class AnimatorsTest : public zw_test::EngineTest {
  protected:
   void SetUp() override {
-    zw::EngineConfig cfg = zw_test::HeadlessConfig();
+    zw::EngineDef cfg = zw_test::HeadlessConfig();
     cfg.createModules = false;
     engine_ = std::make_unique<zw::Engine>(cfg);
   }

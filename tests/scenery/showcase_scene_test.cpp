@@ -32,7 +32,7 @@ namespace {
 class ShowcaseTest : public zw_test::EngineTest {
  protected:
   void SetUp() override {
-    zw::EngineConfig cfg = zw_test::HeadlessConfig();
+    zw::EngineDef cfg = zw_test::HeadlessConfig();
     cfg.skipModules = {"render", "audio"};
     engine_ = std::make_unique<zw::Engine>(cfg);
     zw::SceneLoadResult r = world().LoadScene("SceneryTest");
@@ -48,7 +48,7 @@ class ShowcaseTest : public zw_test::EngineTest {
   void Throw(float pixels) {
     zw::GameObject* hit = world().FindWithTag("HitTarget");
     ASSERT_NE(hit, nullptr);
-    const zw::Vec3 p = zw::Camera::main()->WorldToScreenPoint(hit->transform().position());
+    const zw::Vec3 p = zw::Camera::Current()->WorldToScreenPoint(hit->transform().position());
     zw_test::Drag(*engine_, {p.x, p.y}, zw_test::UpwardDrag(pixels, 0));
   }
   void Click(const std::string& button) {

@@ -32,7 +32,7 @@ class AnimatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(dir_.path() + "/scenes");
-    zw::EngineConfig cfg;
+    zw::EngineDef cfg;
     cfg.headless = true;
     cfg.fixedDt = 0.05f;
     cfg.createModules = false;

@@ -30,7 +30,7 @@ zw::MeshData Column(int slices = 40) {
 class ModifierTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    zw::EngineConfig cfg;
+    zw::EngineDef cfg;
     cfg.headless = true;
     cfg.fixedDt = 1 / 60.f;
     cfg.createModules = false;
