@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/text_file.h"
+
 namespace zw_test {
 
 // The executable under test: $ZW_BINARY when set, else the one built with the tests.
@@ -20,14 +22,6 @@ inline std::string Binary() {
 inline int RunBinary(const std::string& args, const std::string& outFile) {
   const std::string cmd = "'" + Binary() + "' " + args + " > '" + outFile + "' 2>&1";
   return std::system(cmd.c_str());
-}
-
-// The whole text of a file; empty when it cannot be read.
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 }  // namespace zw_test
