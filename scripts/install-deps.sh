@@ -15,6 +15,7 @@ PACKAGES=(
   postgresql libpq-dev
   libgl1-mesa-dri libegl1 libegl-dev libgles-dev
   xvfb xauth
+  python3
 )
 
 missing=()

@@ -13,6 +13,7 @@
 #include "support/graph_stand_in.h"
 #include "support/pg_cluster.h"
 #include "support/text_file.h"
+#include "support/text_file.h"
 #include "support/server_process.h"
 #include "support/test_ca.h"
 

@@ -17,7 +17,7 @@
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
-#include "support/engine_fixture.h"
+#include "engine/world.h"
 #include "support/loopback_server.h"
 #include "support/test_ca.h"
 
@@ -56,16 +56,23 @@ class Gate {
   bool open_ = false;
 };
 
-class HttpTest : public zw_test::EngineTest {
+// A headless engine with the modules this test links (core and net).
+class HttpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    zw::EngineConfig cfg = zw_test::HeadlessConfig();
-    cfg.skipModules = {"render", "physics", "input", "audio", "ui"};
+    zw::EngineConfig cfg;
+    cfg.fixedDt = 1 / 60.f;
     engine_ = std::make_unique<zw::Engine>(cfg);
     http_ = Http::Current();
     ASSERT_NE(http_, nullptr);
-    requester_ = AddManager<Requester>("Requester");
+    zw::GameObject* o = world().CreateObject({.name = "Requester"});
+    requester_ = o->AddComponent<Requester>();
   }
+  void TearDown() override { engine_.reset(); }
+  void RunFrames(int n) {
+    for (int i = 0; i < n; ++i) engine_->RunFrame();
+  }
+  zw::World& world() { return engine_->world(); }
 
   // Sends req and runs frames until it reports (at most about 5 s).
   std::optional<HttpResponse> Fetch(HttpRequest req, int* calls = nullptr) {
@@ -82,6 +89,7 @@ class HttpTest : public zw_test::EngineTest {
     return got;
   }
 
+  std::unique_ptr<zw::Engine> engine_;
   Http* http_ = nullptr;
   Requester* requester_ = nullptr;
 };
