@@ -11,10 +11,12 @@
 std::string EncodeRecordBody(const nlohmann::ordered_json& record) { return EncodeBody(record); }
 
 std::shared_ptr<AzureTable> AzureClient::GetTable(const std::string& name) {
-  for (const auto& t : tables_)
-    if (t->name() == name) return t;
-  tables_.push_back(std::make_shared<AzureTable>(shared_from_this(), name));
-  return tables_.back();
+  std::erase_if(tables_, [](const std::weak_ptr<AzureTable>& t) { return t.expired(); });
+  for (const auto& weak : tables_)
+    if (auto t = weak.lock(); t && t->name() == name) return t;
+  auto table = std::make_shared<AzureTable>(shared_from_this(), name);
+  tables_.push_back(table);
+  return table;
 }
 
 std::vector<std::pair<std::string, std::string>> AzureClient::Headers() const {

@@ -61,7 +61,8 @@ class AzureClient : public std::enable_shared_from_this<AzureClient> {
  private:
   AzureClientDef def_;
   std::optional<AuthenticatedUser> user_;
-  std::vector<std::shared_ptr<AzureTable>> tables_;
+  // Handed-out tables, weakly: a table keeps its client alive, not the reverse.
+  std::vector<std::weak_ptr<AzureTable>> tables_;
 };
 
 std::string EncodeRecordBody(const nlohmann::ordered_json& record);

@@ -5,6 +5,8 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -213,9 +215,13 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  std::atomic<bool> listenEnded{false};
   std::thread stopper([&] {
     int sig = 0;
     sigwait(&signals, &sig);
+    // stop() reaches only a running server: a signal that comes right after
+    // start waits until it runs.
+    while (!listenEnded && !s.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     s.stop();
   });
 
@@ -223,6 +229,7 @@ int main(int argc, char** argv) {
               o.listen.c_str(), port, db->kind());
   std::fflush(stdout);
   s.listen_after_bind();
+  listenEnded = true;
   pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the stopper when the server ended by itself
   stopper.join();
   zws::Log("stopped");

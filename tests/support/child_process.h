@@ -69,12 +69,20 @@ class ChildProcess {
   }
 
   bool running() const { return pid_ > 0; }
-  // SIGTERM, then waits; returns the exit status (or -1).
+  // SIGTERM, then waits (10 s at most, then SIGKILL); returns the exit status (or -1).
   int Stop() {
     if (pid_ <= 0) return -1;
     kill(pid_, SIGTERM);
     int status = 0;
-    waitpid(pid_, &status, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+        break;
+      }
+      usleep(10000);
+    }
     pid_ = -1;
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
