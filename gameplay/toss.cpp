@@ -66,15 +66,9 @@ void Toss::Reflect(zw::FieldBuilder<Toss>& f) {
 
 // ---- managers ------------------------------------------------------------------
 
-PlayerState* Toss::playerState() {
-  if (!playerState_.Get()) playerState_ = PlayerState::Instance();
-  return playerState_.Get();
-}
+PlayerState* Toss::playerState() { return playerState_.Get(); }
 
-PlayerScore* Toss::playerScore() {
-  if (!playerScore_.Get()) playerScore_ = PlayerScore::Instance();
-  return playerScore_.Get();
-}
+PlayerScore* Toss::playerScore() { return playerScore_.Get(); }
 
 bool Toss::IsPlaying() {
   PlayerState* state = playerState();
@@ -120,7 +114,7 @@ void Toss::OnDisable() {
 
 void Toss::Subscribe() {
   if (subscribed_) return;
-  zw::Input* input = zw::Input::Get();
+  zw::Input* input = zw::Input::Current();
   if (!input) return;
   zw::SwipeRecognizer& swipes = input->swipes();
   swipes.onSwipeStart.Add(this, &Toss::OnSwipeStart);
@@ -133,7 +127,7 @@ void Toss::Subscribe() {
 void Toss::Unsubscribe() {
   if (!subscribed_) return;
   subscribed_ = false;
-  zw::Input* input = zw::Input::Get();
+  zw::Input* input = zw::Input::Current();
   if (!input) return;
   zw::SwipeRecognizer& swipes = input->swipes();
   swipes.onSwipeStart.Remove(this, &Toss::OnSwipeStart);
@@ -239,7 +233,7 @@ zw::Vec3 Toss::ThrowVectorFor(const zw::Swipe& swipe) const {
 }
 
 bool Toss::RayFromCamera(const zw::Swipe& swipe, zw::RaycastHit& hit) const {
-  zw::Camera* camera = zw::Camera::main();
+  zw::Camera* camera = zw::Camera::Current();
   if (!camera) return false;
   // Camera screen points have the origin top left: the record's startPixel.
   return zw::Physics::Raycast(camera->ScreenPointToRay(swipe.startPixel), hit);
