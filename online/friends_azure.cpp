@@ -2,6 +2,7 @@
 
 #include "engine/analytics.h"
 #include "engine/log.h"
+#include "engine/manager_ref.h"
 #include "engine/prefs.h"
 #include "engine/time.h"
 #include "engine/world.h"
@@ -10,14 +11,7 @@
 
 zw::Handle<FriendsAzure> FriendsAzure::instance_;
 
-FriendsAzure* FriendsAzure::Instance() {
-  if (FriendsAzure* live = instance_.Get()) return live;
-  zw::World* world = zw::World::Current();
-  if (!world) return nullptr;
-  FriendsAzure* found = world->FindComponent<FriendsAzure>();
-  instance_ = found;
-  return found;
-}
+FriendsAzure* FriendsAzure::Instance() { return zw::FindCached(instance_); }
 
 const FriendDataModel* FriendsAzure::GetFriendByIndex(int index) const {
   if (index < 0 || index >= FriendsCount()) return nullptr;
@@ -39,20 +33,14 @@ void FriendsAzure::RegisterCallBacks() {
   ServiceAzure* service = ServiceAzure::Instance();
   if (!state || !service) return;
   registered_ = true;
-  state->onStateChange.Add(this, &FriendsAzure::OnStateChange);
-  service->onLoginChange.Add(this, &FriendsAzure::OnLoginChange);
-  subscribedState_ = state;
-  subscribedService_ = service;
+  subscriptions_.Listen(state, state->onStateChange, this, &FriendsAzure::OnStateChange);
+  subscriptions_.Listen(service, service->onLoginChange, this, &FriendsAzure::OnLoginChange);
 }
 
 void FriendsAzure::UnRegisterCallBacks() {
   if (!registered_) return;
   registered_ = false;
-  if (PlayerState* state = subscribedState_.Get()) state->onStateChange.Remove(this, &FriendsAzure::OnStateChange);
-  if (ServiceAzure* service = subscribedService_.Get())
-    service->onLoginChange.Remove(this, &FriendsAzure::OnLoginChange);
-  subscribedState_.Reset();
-  subscribedService_.Reset();
+  subscriptions_.Clear();
 }
 
 bool FriendsAzure::IsLoggedIn() const {

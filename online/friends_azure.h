@@ -10,6 +10,7 @@
 #include "engine/event.h"
 #include "engine/handle.h"
 #include "engine/registry.h"
+#include "engine/subscriptions.h"
 #include "online/azure_records.h"
 #include "online/azure_reply.h"
 #include "online/friend_data_model.h"
@@ -70,8 +71,7 @@ class FriendsAzure : public zw::Component {
   bool refreshFriends_ = false;
   float refreshFriendsPending_ = 0;
   bool registered_ = false;
-  zw::Handle<PlayerState> subscribedState_;
-  zw::Handle<ServiceAzure> subscribedService_;
+  zw::Subscriptions subscriptions_;
 
   static zw::Handle<FriendsAzure> instance_;
 };

@@ -88,20 +88,14 @@ void HighscoresAzure::RegisterCallBacks() {
   ServiceAzure* service = ServiceAzure::Instance();
   if (!state || !service) return;
   registered_ = true;
-  state->onStateChange.Add(this, &HighscoresAzure::OnStateChange);
-  service->onLoginChange.Add(this, &HighscoresAzure::OnLoginChange);
-  subscribedState_ = state;
-  subscribedService_ = service;
+  subscriptions_.Listen(state, state->onStateChange, this, &HighscoresAzure::OnStateChange);
+  subscriptions_.Listen(service, service->onLoginChange, this, &HighscoresAzure::OnLoginChange);
 }
 
 void HighscoresAzure::UnRegisterCallBacks() {
   if (!registered_) return;
   registered_ = false;
-  if (PlayerState* state = subscribedState_.Get()) state->onStateChange.Remove(this, &HighscoresAzure::OnStateChange);
-  if (ServiceAzure* service = subscribedService_.Get())
-    service->onLoginChange.Remove(this, &HighscoresAzure::OnLoginChange);
-  subscribedState_.Reset();
-  subscribedService_.Reset();
+  subscriptions_.Clear();
 }
 
 bool HighscoresAzure::IsLoggedIn() const {

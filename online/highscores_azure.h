@@ -15,6 +15,7 @@
 #include "engine/event.h"
 #include "engine/handle.h"
 #include "engine/registry.h"
+#include "engine/subscriptions.h"
 #include "core/player_state.h"
 #include "online/azure_reply.h"
 #include "online/highscore_data_model.h"
@@ -109,8 +110,7 @@ class HighscoresAzure : public HighscoreTable {
   float highscoresTimeSinceRefresh_ = 0;
   float upsertPending_ = 0;
   bool registered_ = false;
-  zw::Handle<PlayerState> subscribedState_;
-  zw::Handle<ServiceAzure> subscribedService_;
+  zw::Subscriptions subscriptions_;
 
   std::vector<HighscoreDataModel> scoresLeaderboard_;
   std::vector<HighscoreDataModel> scoresHighscores_;

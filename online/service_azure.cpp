@@ -2,20 +2,14 @@
 
 #include "core/player_scene.h"
 #include "engine/log.h"
+#include "engine/manager_ref.h"
 #include "engine/time.h"
 #include "engine/world.h"
 #include "online/change_id.h"
 
 zw::Handle<ServiceAzure> ServiceAzure::instance_;
 
-ServiceAzure* ServiceAzure::Instance() {
-  if (ServiceAzure* live = instance_.Get()) return live;
-  zw::World* world = zw::World::Current();
-  if (!world) return nullptr;
-  ServiceAzure* found = world->FindComponent<ServiceAzure>();
-  instance_ = found;
-  return found;
-}
+ServiceAzure* ServiceAzure::Instance() { return zw::FindCached(instance_); }
 
 void ServiceAzure::Awake() {
   if (!instance_.Get()) instance_ = this;
