@@ -99,14 +99,15 @@ TEST_F(RecordingBackendTest, ALoginThenEveryRequestOfTheGameByteForByte) {
     EXPECT_EQ(seen[i].accept, "application/json");
     EXPECT_EQ(seen[i].contentType, "application/json; charset=utf-8");
   }
-  // Own rows and RefreshFriends go out in the same frame; their order is the server's.
-  std::sort(targets.begin(), targets.begin() + 2);
+  // Own rows and RefreshFriends go out in the same frame, the friends read
+  // after RefreshFriends' reply; the order they reach the server in is its own.
+  std::sort(targets.begin(), targets.begin() + 3);
   EXPECT_EQ(targets, (std::vector<std::string>{
                          "GET /tables/AllTimeHighscores?$filter=(userId+eq+%27sid%3aabc%27)&$orderby=scene+asc,level+asc"
                          "&$select=scene%2clevel%2cscore",
-                         "POST /api/RefreshFriends",
                          "GET /tables/Friends?$orderby=facebookFriendId+desc&$select=facebookId%2cfacebookFriendId%2c"
                          "facebookFriendName",
+                         "POST /api/RefreshFriends",
                          "GET /tables/AllTimeHighscores?$filter=(scene+eq+%271%27+and+level+eq+%271%27)&$orderby=score+"
                          "desc,updatedAt+asc&$top=50&$select=scene%2clevel%2cscore%2cfacebookId",
                          "POST /tables/AllTimeHighscores",
