@@ -81,11 +81,12 @@ TEST_F(RecordingBackendTest, ALoginThenEveryRequestOfTheGameByteForByte) {
   table_->RefreshLeaderboard();
   ASSERT_TRUE(RunUntil([&] { return Requests().size() >= 6; }));
   table_->UpsertScore(1, 1, 1500);
-  ASSERT_TRUE(RunUntil([&] { return Requests().size() >= 7; }));
+  // A stored submission has the leaderboard read again.
+  ASSERT_TRUE(RunUntil([&] { return Requests().size() >= 8; }));
   RunFrames(5);
 
   const std::vector<Seen> seen = Requests();
-  ASSERT_EQ(seen.size(), 7u);
+  ASSERT_EQ(seen.size(), 8u);
   EXPECT_EQ(seen[0].body, R"({"access_token":"bad-token"})");
   EXPECT_EQ(seen[1].target, "/.auth/login/facebook");
   EXPECT_FALSE(seen[0].hasAuth);
@@ -111,6 +112,8 @@ TEST_F(RecordingBackendTest, ALoginThenEveryRequestOfTheGameByteForByte) {
                          "GET /tables/AllTimeHighscores?$filter=(scene+eq+%271%27+and+level+eq+%271%27)&$orderby=score+"
                          "desc,updatedAt+asc&$top=50&$select=scene%2clevel%2cscore%2cfacebookId",
                          "POST /tables/AllTimeHighscores",
+                         "GET /tables/AllTimeHighscores?$filter=(scene+eq+%271%27+and+level+eq+%271%27)&$orderby=score+"
+                         "desc,updatedAt+asc&$top=50&$select=scene%2clevel%2cscore%2cfacebookId",
                      }));
   for (const Seen& s : seen) {
     if (s.target == "/api/RefreshFriends") {
