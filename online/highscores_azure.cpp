@@ -6,6 +6,12 @@
 #include "engine/log.h"
 #include "engine/manager_ref.h"
 #include "engine/world.h"
+#include "core/player_scene.h"
+#include "engine/time.h"
+#include "online/azure_table.h"
+#include "online/change_id.h"
+#include "online/service_azure.h"
+#include "scoring/player_level.h"
 #include "scoring/player_score.h"
 
 zw::Handle<HighscoresAzure> HighscoresAzure::instance_;
@@ -70,15 +76,224 @@ bool HighscoresAzure::Validate(const HighscoreDataModel& row) const {
 }
 
 // ---- network side ----------------------------------------------------------
-// Reads of the leaderboard and of the player's own rows, submissions, their
-// hold-offs and the reaction to login changes belong here, on top of the
-// backend client. Until that client exists the player is never logged in, so
-// nothing below ever reaches the network.
 
-bool HighscoresAzure::IsLoggedIn() const { return false; }
+void HighscoresAzure::Start() { RegisterCallBacks(); }
+void HighscoresAzure::OnEnable() { RegisterCallBacks(); }
+void HighscoresAzure::OnDisable() { UnRegisterCallBacks(); }
+void HighscoresAzure::OnDestroy() { UnRegisterCallBacks(); }
+
+void HighscoresAzure::RegisterCallBacks() {
+  if (registered_) return;
+  PlayerState* state = PlayerState::Instance();
+  ServiceAzure* service = ServiceAzure::Instance();
+  if (!state || !service) return;
+  registered_ = true;
+  subscriptions_.Listen(state, state->onStateChange, this, &HighscoresAzure::OnStateChange);
+  subscriptions_.Listen(service, service->onLoginChange, this, &HighscoresAzure::OnLoginChange);
+}
+
+void HighscoresAzure::UnRegisterCallBacks() {
+  if (!registered_) return;
+  registered_ = false;
+  subscriptions_.Clear();
+}
+
+bool HighscoresAzure::IsLoggedIn() const {
+  ServiceAzure* service = ServiceAzure::Instance();
+  return service && service->IsLoggedIn() && service->Client();
+}
+
+std::shared_ptr<AzureTable> HighscoresAzure::Table() {
+  if (!table_) {
+    ServiceAzure* service = ServiceAzure::Instance();
+    if (service && service->Client()) table_ = service->Client()->GetTable("AllTimeHighscores");
+  }
+  return table_;
+}
+
+void HighscoresAzure::Update() {
+  const float dt = zw::Time::Get().deltaTime();
+  const bool loggedIn = IsLoggedIn();
+  if (refreshLeaderboard_ && loggedIn) {
+    if (leaderboardPending_ <= 0) {
+      refreshLeaderboard_ = false;
+      ReadLeaderboard();
+    } else {
+      leaderboardPending_ -= dt;
+    }
+  }
+  if (refreshHighscores_ && loggedIn) {
+    if (highscoresPending_ <= 0) {
+      refreshHighscores_ = false;
+      ReadHighscores();
+    } else {
+      highscoresPending_ -= dt;
+    }
+  } else {
+    highscoresTimeSinceRefresh_ += dt;
+  }
+  if (upsertPending_ > 0) upsertPending_ -= dt;
+}
+
+void HighscoresAzure::ReadLeaderboard() {
+  std::shared_ptr<AzureTable> table = IsLoggedIn() ? Table() : nullptr;
+  if (!table) {
+    zw::log::Warning("ReadLeaderboard: not logged in, returning ...");
+    return;
+  }
+  PlayerScene* scene = PlayerScene::Instance();
+  PlayerLevel* level = PlayerLevel::Instance();
+  const int sceneNumber = scene ? scene->GetScene() : 0;
+  const int levelNumber = level ? level->GetLevel() : 0;
+  leaderboardPending_ = kPending;
+  TableQuery query{.filter = "scene eq '" + std::to_string(sceneNumber) + "' and level eq '" +
+                             std::to_string(levelNumber) + "'",
+                   .orderBy = {{"score", true}, {"updatedAt", false}},
+                   .top = 50,
+                   .select = "scene,level,score,facebookId"};
+  table->ReadAsync<HighscoreDataModel>(
+      query, this, [this](const AzureReply<std::vector<HighscoreDataModel>>& r) { OnReadLeaderboardCompleted(r); });
+}
+
+void HighscoresAzure::OnReadLeaderboardCompleted(const AzureReply<std::vector<HighscoreDataModel>>& reply) {
+  if (!IsLoggedIn()) {
+    zw::log::Warning("OnReadLeaderboardCompleted: not logged in, returning ...");
+    leaderboardPending_ = 0;
+    return;
+  }
+  if (reply.failed) {
+    zw::log::Warning("OnReadLeaderboardCompleted: Read Error Status:" + std::to_string(reply.status) +
+                     " Url: " + reply.url);
+    leaderboardPending_ = kFailed;
+    return;
+  }
+  zw::log::Info("OnReadLeaderboardCompleted: " + reply.url + " data: " + reply.body);
+  scoresLeaderboard_ = reply.data;
+  const HighscoreDataModel* first = scoresLeaderboard_.empty() ? nullptr : &scoresLeaderboard_.front();
+  zw::Analytics::Get().CustomEvent("Azure.Leaderboard", {{"Scene", int32_t{first ? first->scene : 0}},
+                                                         {"Level", int32_t{first ? first->level : 0}},
+                                                         {"Count", int32_t{LeaderboardCount()}}});
+  zw::Analytics::Get().CustomEvent("Azure.LeaderboardCompleted:", {{"Delay", kPending - leaderboardPending_}});
+  leaderboardPending_ = 0;
+  onLeaderboardRefreshed.Raise();
+}
+
+void HighscoresAzure::ReadHighscores() {
+  ServiceAzure* service = ServiceAzure::Instance();
+  std::shared_ptr<AzureTable> table = IsLoggedIn() ? Table() : nullptr;
+  if (!table || !service) {
+    zw::log::Warning("ReadHighscores: not logged in, returning ...");
+    return;
+  }
+  highscoresPending_ = kPending;
+  TableQuery query{.filter = "userId eq '" + service->UserId() + "'",
+                   .orderBy = {{"scene", false}, {"level", false}},
+                   .select = "scene,level,score"};
+  table->ReadAsync<HighscoreDataModel>(
+      query, this, [this](const AzureReply<std::vector<HighscoreDataModel>>& r) { OnReadHighscoresCompleted(r); });
+}
+
+void HighscoresAzure::OnReadHighscoresCompleted(const AzureReply<std::vector<HighscoreDataModel>>& reply) {
+  highscoresTimeSinceRefresh_ = 0;
+  if (!IsLoggedIn()) {
+    zw::log::Warning("OnReadHighscoresCompleted: not logged in, returning ...");
+    highscoresPending_ = 0;
+    return;
+  }
+  if (reply.failed) {
+    zw::log::Warning("OnReadHighscoresCompleted: Read Error Status:" + std::to_string(reply.status) +
+                     " Url: " + reply.url);
+    highscoresPending_ = kFailed;
+    return;
+  }
+  zw::log::Info("OnReadHighscoresCompleted: " + reply.url + " data: " + reply.body);
+  scoresHighscores_ = reply.data;
+  zw::Analytics::Get().CustomEvent("Azure.HighscoresCompleted:", {{"Delay", kPending - highscoresPending_}});
+  highscoresPending_ = 0;
+  onHighscoresRefreshed.Raise();
+}
+
+HighscoreDataModel HighscoresAzure::GetScore(int scene, int level, int score) const {
+  HighscoreDataModel row;
+  row.revision = 1;
+  row.scene = scene;
+  row.level = level;
+  row.score = score;
+  // The Facebook layer supplies the player's id once it exists; until then
+  // the server files the row under the logged-in user's own id.
+  row.facebookId = "";
+  row.testData = "false";
+  ServiceAzure* service = ServiceAzure::Instance();
+  row.changeId = ChangeId(row.facebookId, scene, level, score,
+                          service ? service->changeIdSeparators() : kDefaultChangeIdSeparators);
+  return row;
+}
 
 void HighscoresAzure::UpsertScore(int scene, int level, int score) {
   if (!IsLoggedIn()) return;
+  const int held = GetHighscoreBySceneAndLevel(scene, level);
+  if (held >= score) {
+    zw::log::Info("UpsertScore: score (" + std::to_string(score) + ") <= current high score (" +
+                  std::to_string(held) + "), returning ...");
+    return;
+  }
+  if (upsertPending_ > 0) {
+    zw::log::Info("UpsertScore: Prior upsert still pending, returning ...");
+    return;
+  }
+  HighscoreDataModel row = GetScore(scene, level, score);
+  std::string event = "Azure.UpsertScore: ValidateFailed";
+  std::shared_ptr<AzureTable> table = Table();
+  if (Validate(row) && table) {
+    upsertPending_ = kPending;
+    table->InsertAsync<HighscoreDataModel>(row, this,
+                                           [this](const AzureReply<HighscoreDataModel>& r) { OnUpsertCompleted(r); });
+    event = "Azure.UpsertScore:";
+  }
+  zw::Analytics::Get().CustomEvent(
+      event, {{"Scene", int32_t{scene}}, {"Level", int32_t{level}}, {"Score", int32_t{score}}});
+}
+
+void HighscoresAzure::OnUpsertCompleted(const AzureReply<HighscoreDataModel>& reply) {
+  if (!IsLoggedIn()) {
+    zw::log::Warning("OnUpsertCompleted: not logged in, returning ...");
+    upsertPending_ = 0;
+    return;
+  }
+  if (reply.failed) {
+    zw::log::Warning("Upsert Error Status: " + std::to_string(reply.status) + " Url: " + reply.url);
+    if (reply.status == 409) {
+      zw::log::Info("Requesting highscores refresh since client does not have updated highscores from server");
+      refreshHighscores_ = true;
+    }
+    zw::Analytics::Get().CustomEvent("Azure.UpsertFailed:",
+                                     {{"Delay", int32_t(static_cast<int>((kPending - upsertPending_) * 1000))},
+                                      {"StatusCode", int32_t{reply.status}}});
+    upsertPending_ = kFailed;
+    return;
+  }
+  zw::log::Info("OnUpsertCompleted: " + reply.body + " status code:" + std::to_string(reply.status) +
+                " data:" + ToJson(reply.data).dump());
+  SetHighscore(reply.data);
+  zw::Analytics::Get().CustomEvent("Azure.UpsertCompleted:", {{"Delay", kPending - upsertPending_}});
+  upsertPending_ = 0;
+  refreshLeaderboard_ = true;
+}
+
+void HighscoresAzure::OnStateChange(PlayerState::PlayerStates state) {
+  if (state != PlayerState::PlayerStates::Playing && highscoresTimeSinceRefresh_ > kStaleAfter)
+    refreshHighscores_ = true;
+}
+
+void HighscoresAzure::OnLoginChange() {
+  if (IsLoggedIn()) return;
+  refreshLeaderboard_ = false;
+  leaderboardPending_ = 0;
+  refreshHighscores_ = true;
+  highscoresPending_ = 0;
+  highscoresTimeSinceRefresh_ = 0;
+  upsertPending_ = 0;
+  ClearLists();
 }
 
 ZW_REGISTER_COMPONENT(HighscoresAzure);

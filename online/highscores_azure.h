@@ -8,14 +8,21 @@
 // The lists are filled only by the network side (reads and submissions, see
 // the marked section below and in the .cpp); nothing of them is stored on the
 // device.
+#include <memory>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/handle.h"
 #include "engine/registry.h"
+#include "engine/subscriptions.h"
+#include "core/player_state.h"
+#include "online/azure_reply.h"
 #include "online/highscore_data_model.h"
 #include "scoring/highscore_table.h"
+
+class AzureTable;
+class ServiceAzure;
 
 class HighscoresAzure : public HighscoreTable {
  public:
@@ -62,13 +69,49 @@ class HighscoresAzure : public HighscoreTable {
   void RefreshHighscores() { refreshHighscores_ = true; }
   bool RefreshLeaderboardWanted() const { return refreshLeaderboard_; }
   bool RefreshHighscoresWanted() const { return refreshHighscores_; }
-  // True only while the player is logged in to the backend. The backend
-  // client does not exist yet, so this is always false.
+  // True only while the player is logged in to the backend.
   bool IsLoggedIn() const;
+  // A new row for a submission, its changeId computed.
+  HighscoreDataModel GetScore(int scene, int level, int score) const;
+
+  // Hold-offs in seconds: set to kPending when a request goes out, to 0 when
+  // its reply succeeds (or comes after the login ended), to kFailed when it fails.
+  static constexpr float kPending = 30;
+  static constexpr float kFailed = 5;
+  static constexpr float kStaleAfter = 300;  // own rows re-read on a non-playing state after this
+  float leaderboardPending() const { return leaderboardPending_; }
+  float highscoresPending() const { return highscoresPending_; }
+  float highscoresTimeSinceRefresh() const { return highscoresTimeSinceRefresh_; }
+  float upsertPending() const { return upsertPending_; }
 
   void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Update() override;
+
+  void RegisterCallBacks();
+  void UnRegisterCallBacks();
+  void OnStateChange(PlayerState::PlayerStates state);
+  void OnLoginChange();
 
  private:
+  std::shared_ptr<AzureTable> Table();
+  void ReadLeaderboard();
+  void ReadHighscores();
+  void OnReadLeaderboardCompleted(const AzureReply<std::vector<HighscoreDataModel>>& reply);
+  void OnReadHighscoresCompleted(const AzureReply<std::vector<HighscoreDataModel>>& reply);
+  void OnUpsertCompleted(const AzureReply<HighscoreDataModel>& reply);
+
+  std::shared_ptr<AzureTable> table_;
+  float leaderboardPending_ = 0;
+  float highscoresPending_ = 0;
+  float highscoresTimeSinceRefresh_ = 0;
+  float upsertPending_ = 0;
+  bool registered_ = false;
+  zw::Subscriptions subscriptions_;
+
   std::vector<HighscoreDataModel> scoresLeaderboard_;
   std::vector<HighscoreDataModel> scoresHighscores_;
   bool refreshLeaderboard_ = false;

@@ -17,6 +17,9 @@ Rules:
   - app/, bench/ and tests/ see public engine headers and game folders only;
     the tests of engine module <m> (tests/engine/<m>) see the public headers
     of <m> and what it depends on, and the private headers of <m>.
+  - The reference server (server/) includes its own headers and, of the
+    game, only the row records and their integrity tag (SERVER_SHARED);
+    tests/support and tests/server may include server headers.
   - Both graphs are acyclic.
 
 Usage: check-includes.py [--list]   (--list prints each module's includes)
@@ -30,6 +33,8 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 SOURCE_EXT = (".h", ".hpp", ".cpp", ".cc")
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 KEYWORDS = ("DEPS", "HEADERS", "LIBS")
+SERVER_SHARED = ("online/change_id.h", "online/row_json.h", "online/highscore_data_model.h",
+                 "online/friend_data_model.h")
 
 
 def parse_declarations(text, command):
@@ -130,12 +135,15 @@ def main():
         here = os.path.dirname(path)
         return any(os.path.isfile(os.path.join(ROOT, r, inc)) for r in [here] + roots)
 
-    def check(path, allowed_public, own_private, game_allowed, extra_roots):
+    def check(path, allowed_public, own_private, game_allowed, extra_roots, server=False):
         """allowed_public: engine modules whose public headers may be used (None: any)."""
         used = set()
         for line, inc in includes(path):
             where = f"{path}:{line}: \"{inc}\""
             first = inc.split("/")[0]
+            if server and first == "server" and os.path.isfile(os.path.join(ROOT, inc)):
+                used.add("server")
+                continue
             if inc.startswith("engine/src/") or inc.startswith("engine/include/"):
                 errors.append(f"{where}: include public engine headers as engine/..., never engine/src")
                 continue
@@ -185,8 +193,28 @@ def main():
     for folder, roots in (("app", []), ("bench", ["bench"]), ("tests/support", ["tests"])):
         used = set()
         for path in source_files(folder):
-            used |= check(path, None, None, None, roots)
+            used |= check(path, None, None, None, roots, server=folder == "tests/support")
         report.append((folder, ["(any)"], used))
+    used = set()
+    for path in source_files("server"):
+        for line, inc in includes(path):
+            if inc.startswith("server/") and os.path.isfile(os.path.join(ROOT, inc)):
+                used.add("server")
+            elif inc in SERVER_SHARED:
+                used.add("rows:" + inc)
+            else:
+                errors.append(f"{path}:{line}: \"{inc}\": the server shares only the row records with the game")
+    report.append(("server", ["rows"], used))
+    used = set()
+    for path in source_files("tests/server"):
+        for line, inc in includes(path):
+            ok = (inc in SERVER_SHARED or (inc.startswith("server/") and os.path.isfile(os.path.join(ROOT, inc)))
+                  or os.path.isfile(os.path.join(ROOT, "tests", inc))
+                  or os.path.isfile(os.path.join(ROOT, "tests/server", inc)))
+            if not ok:
+                errors.append(f"{path}:{line}: \"{inc}\": server tests use the server, the rows and test support only")
+            used.add(inc.split("/")[0])
+    report.append(("tests/server", ["server", "rows", "support"], used))
     for g in list(game_deps) + ["app"]:
         used = set()
         for path in source_files(f"tests/{g}"):

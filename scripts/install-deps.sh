@@ -11,7 +11,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev libepoxy-dev libstb-dev libglm-dev
   libfreetype-dev fonts-dejavu-core
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
+  postgresql libpq-dev
   libgl1-mesa-dri libegl1 libegl-dev libgles-dev
   xvfb xauth
   python3

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/text_file.h"
+
 namespace zw_test {
 
 // The executable under test: $ZW_BINARY when set, else the one built with the tests.
@@ -45,14 +47,6 @@ inline int RunUnprivileged(const std::string& cmd) {
 // RunBinary as that user.
 inline int RunBinaryUnprivileged(const std::string& args, const std::string& outFile) {
   return RunUnprivileged("'" + Binary() + "' " + args + " > '" + outFile + "' 2>&1");
-}
-
-// The whole text of a file; empty when it cannot be read.
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 }  // namespace zw_test

@@ -1,0 +1,35 @@
+#pragma once
+// Deployment settings: what a build or an operator sets for the game's
+// outside services, read from one JSON file shipped with the game
+// (assets/config.json), then from config.json in the data folder (its keys
+// win), then from the environment (ZABBERWICK_BACKEND_URL,
+// ZABBERWICK_TEST_ACCESS_TOKEN). The README lists every key.
+//
+// With no backend URL nothing online starts and the game plays offline.
+#include <string>
+
+struct BackendSettings {
+  // Base URL of the online-scores backend, no trailing slash. https://, or
+  // http:// for a server on this machine only. Empty: offline.
+  std::string url;
+  // One more CA certificate file to trust (a self-hosted server's); a
+  // relative path is taken from the folder of the file that names it.
+  std::string caFile;
+  // Three characters joined between the fields of a row's changeId; the
+  // server must use the same ones. Empty: the built-in default.
+  std::string changeIdSeparators;
+  double connectTimeoutSeconds = 10;
+  double timeoutSeconds = 30;
+  // In test mode, the backend login uses this access token at start.
+  std::string testAccessToken;
+};
+
+struct DeploymentSettings {
+  BackendSettings backend;
+
+  // Reads the files of assetsDir and dataDir (either may be empty) and the
+  // environment. A broken file or value is logged and skipped; the rest stays.
+  static DeploymentSettings Load(const std::string& assetsDir, const std::string& dataDir);
+  // Load() with the running engine's assets and data folders.
+  static DeploymentSettings LoadForEngine();
+};

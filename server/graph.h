@@ -1,0 +1,31 @@
+#pragma once
+// Asks the social network's Graph API about the holder of an access token:
+// who they are ("/me") and which of their friends play ("/me/friends").
+// The token travels in the Authorization header and is never logged.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zws {
+
+struct GraphUser {
+  std::string id;
+  std::string name;
+};
+
+class Graph {
+ public:
+  // baseUrl: e.g. https://graph.example/v1 ; caFile: one more CA to trust.
+  Graph(std::string baseUrl, std::string caFile) : base_(std::move(baseUrl)), caFile_(std::move(caFile)) {}
+  bool configured() const { return !base_.empty(); }
+  // nullopt when the token is refused or the Graph cannot be reached (error says which).
+  std::optional<GraphUser> Me(const std::string& accessToken, std::string& error) const;
+  std::optional<std::vector<GraphUser>> Friends(const std::string& accessToken, std::string& error) const;
+
+ private:
+  std::optional<std::string> Get(const std::string& path, const std::string& accessToken, std::string& error) const;
+  std::string base_;
+  std::string caFile_;
+};
+
+}  // namespace zws

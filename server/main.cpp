@@ -1,0 +1,237 @@
+// zabberwick-server: the reference backend for the game's online scores.
+// One command starts it: SQLite storage and a self-signed certificate in its
+// data folder, both made on first start. See --help and the README.
+#include <CLI/CLI.hpp>
+#include <httplib.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "online/change_id.h"
+#include "server/backend.h"
+#include "server/db.h"
+#include "server/log.h"
+#include "server/tls_cert.h"
+
+namespace {
+
+struct Options {
+  std::string listen = "0.0.0.0";
+  int port = 8443;
+  std::string dataDir = "zabberwick-server-data";
+  std::string database;
+  std::string cert, key;
+  std::vector<std::string> hostnames;
+  bool plainHttp = false;
+  std::string graphUrl;
+  std::string graphCaFile;
+  std::string levelLimits = ZWS_DEFAULT_LEVEL_LIMITS;
+  std::string separators = std::string(kDefaultChangeIdSeparators);
+  int requestsPerMinute = 600;
+  int loginsPerMinute = 30;
+  int tokenHours = 24 * 7;
+  size_t maxBodyBytes = 16 * 1024;
+  int dbConnections = 4;
+};
+
+// The query parameters read from the raw target, so that "+" is a space and
+// "%2b" a plus, as the game encodes them.
+std::multimap<std::string, std::string> QueryParams(const std::string& target) {
+  std::multimap<std::string, std::string> params;
+  const size_t q = target.find('?');
+  if (q == std::string::npos) return params;
+  const std::string query = target.substr(q + 1);
+  size_t start = 0;
+  while (start <= query.size()) {
+    size_t end = query.find('&', start);
+    if (end == std::string::npos) end = query.size();
+    const std::string part = query.substr(start, end - start);
+    if (!part.empty()) {
+      const size_t eq = part.find('=');
+      params.emplace(httplib::detail::decode_url(part.substr(0, eq), true),
+                     eq == std::string::npos ? "" : httplib::detail::decode_url(part.substr(eq + 1), true));
+    }
+    start = end + 1;
+  }
+  return params;
+}
+
+std::string Token(const httplib::Request& req) { return req.get_header_value("X-ZUMO-AUTH"); }
+
+void Send(httplib::Response& res, const zws::Reply& r) {
+  res.status = r.status;
+  res.set_content(r.body, "application/json; charset=utf-8");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  CLI::App app{"zabberwick-server: leaderboards and friends for Zabberwick over HTTPS."};
+  app.add_option("--listen", o.listen, "Address to listen on")->capture_default_str();
+  app.add_option("--port", o.port, "Port to listen on (0: any free port, printed at start)")->capture_default_str();
+  app.add_option("--data-dir", o.dataDir, "Folder for the SQLite file and the generated certificate")
+      ->capture_default_str();
+  app.add_option("--database", o.database,
+                 "PostgreSQL connection URL (postgresql://...); without it, SQLite in the data folder")
+      ->envname("ZABBERWICK_DATABASE_URL");
+  app.add_option("--db-connections", o.dbConnections, "PostgreSQL connections to keep open")->capture_default_str();
+  app.add_option("--cert", o.cert, "TLS certificate chain (PEM); without it, a self-signed one in the data folder");
+  app.add_option("--key", o.key, "TLS private key (PEM) for --cert");
+  app.add_option("--hostname", o.hostnames, "Extra name for the generated certificate (repeatable)");
+  app.add_flag("--plain-http", o.plainHttp, "Serve plain HTTP (only behind a TLS proxy)");
+  app.add_option("--graph-url", o.graphUrl, "Base URL of the Graph API that checks access tokens")->required();
+  app.add_option("--graph-ca-file", o.graphCaFile, "One more CA to trust for the Graph API");
+  app.add_option("--level-limits", o.levelLimits, "Best possible score of each level (JSON)")->capture_default_str();
+  app.add_option("--change-id-separators", o.separators, "The three changeId separators, as the game's")
+      ->capture_default_str();
+  app.add_option("--requests-per-minute", o.requestsPerMinute, "Requests per authentication token a minute (0: no limit)")
+      ->capture_default_str();
+  app.add_option("--logins-per-minute", o.loginsPerMinute, "Logins per client address a minute (0: no limit)")
+      ->capture_default_str();
+  app.add_option("--token-hours", o.tokenHours, "Lifetime of an authentication token")->capture_default_str();
+  app.add_option("--max-body-bytes", o.maxBodyBytes, "Longest request body accepted")->capture_default_str();
+  CLI11_PARSE(app, argc, argv);
+
+  if (o.separators.size() != 3) {
+    std::fprintf(stderr, "zabberwick-server: --change-id-separators must be three characters\n");
+    return 2;
+  }
+  if (o.cert.empty() != o.key.empty()) {
+    std::fprintf(stderr, "zabberwick-server: give --cert and --key together\n");
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(o.dataDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "zabberwick-server: cannot create %s: %s\n", o.dataDir.c_str(), ec.message().c_str());
+    return 1;
+  }
+
+  zws::LevelLimits limits;
+  if (std::string e = limits.Load(o.levelLimits); !e.empty()) {
+    std::fprintf(stderr, "zabberwick-server: level limits: %s\n", e.c_str());
+    return 1;
+  }
+
+  std::unique_ptr<zws::Db> db;
+  std::string dbError = o.database.empty() ? zws::OpenSqlite(o.dataDir + "/scores.db", db)
+                                           : zws::OpenPostgres(o.database, o.dbConnections, db);
+  if (!dbError.empty()) {
+    std::fprintf(stderr, "zabberwick-server: %s\n", dbError.c_str());
+    return 1;
+  }
+  zws::Backend backend(*db, zws::Graph(o.graphUrl, o.graphCaFile), limits,
+                       {.changeIdSeparators = o.separators,
+                        .tokenLifetimeSeconds = o.tokenHours * 3600,
+                        .requestsPerMinute = o.requestsPerMinute,
+                        .loginsPerMinute = o.loginsPerMinute});
+  if (std::string e = backend.Migrate(); !e.empty()) {
+    std::fprintf(stderr, "zabberwick-server: cannot set up the database: %s\n", e.c_str());
+    return 1;
+  }
+
+  std::unique_ptr<httplib::Server> server;
+  if (o.plainHttp) {
+    server = std::make_unique<httplib::Server>();
+  } else {
+    if (o.cert.empty()) {
+      o.cert = o.dataDir + "/server-cert.pem";
+      o.key = o.dataDir + "/server-key.pem";
+      if (!std::filesystem::exists(o.cert) || !std::filesystem::exists(o.key)) {
+        zws::CertSpec spec;
+        spec.isCa = false;
+        for (const std::string& h : o.hostnames) {
+          if (std::regex_match(h, std::regex("[0-9.]+|[0-9a-fA-F:]+"))) {
+            spec.ipAddresses.push_back(h);
+          } else {
+            spec.dnsNames.push_back(h);
+          }
+        }
+        if (std::string e = zws::MakeCertificate(spec, {o.cert, o.key}); !e.empty()) {
+          std::fprintf(stderr, "zabberwick-server: cannot make a certificate: %s\n", e.c_str());
+          return 1;
+        }
+        zws::Log("made a self-signed certificate: " + o.cert + " (give it to the game as backend.caFile)");
+      }
+    }
+    server = std::make_unique<httplib::SSLServer>(o.cert.c_str(), o.key.c_str());
+    if (!server->is_valid()) {
+      std::fprintf(stderr, "zabberwick-server: cannot use the certificate %s and key %s\n", o.cert.c_str(),
+                   o.key.c_str());
+      return 1;
+    }
+  }
+
+  httplib::Server& s = *server;
+  s.set_payload_max_length(o.maxBodyBytes);
+  s.set_keep_alive_timeout(5);
+  s.set_read_timeout(10);
+  s.set_write_timeout(10);
+  s.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+    zws::Log(req.method + " " + req.path + " " + std::to_string(res.status));  // never headers or bodies
+  });
+  s.Post(R"(/\.auth/login/([A-Za-z]+))", [&](const httplib::Request& req, httplib::Response& res) {
+    Send(res, backend.Login(req.matches[1], req.body, req.remote_addr));
+  });
+  s.Get(R"(/tables/([A-Za-z]+))", [&](const httplib::Request& req, httplib::Response& res) {
+    Send(res, backend.Query(req.matches[1], QueryParams(req.target), Token(req)));
+  });
+  s.Post(R"(/tables/([A-Za-z]+))", [&](const httplib::Request& req, httplib::Response& res) {
+    Send(res, backend.Insert(req.matches[1], req.body, Token(req)));
+  });
+  s.Post(R"(/api/([A-Za-z]+))", [&](const httplib::Request& req, httplib::Response& res) {
+    Send(res, backend.Api(req.matches[1], req.body, Token(req)));
+  });
+  s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.body.empty()) {
+      const char* what = res.status == 413 ? "request body too large" : res.status == 404 ? "not found" : "bad request";
+      Send(res, zws::Backend::Error(res.status, what));
+    }
+  });
+
+  int port = o.port;
+  if (port == 0) {
+    port = s.bind_to_any_port(o.listen);
+  } else if (!s.bind_to_port(o.listen, port)) {
+    port = -1;
+  }
+  if (port <= 0) {
+    std::fprintf(stderr, "zabberwick-server: cannot listen on %s:%d\n", o.listen.c_str(), o.port);
+    return 1;
+  }
+
+  // SIGINT and SIGTERM stop the server cleanly.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  std::atomic<bool> listenEnded{false};
+  std::thread stopper([&] {
+    int sig = 0;
+    sigwait(&signals, &sig);
+    // stop() reaches only a running server: a signal that comes right after
+    // start waits until it runs.
+    while (!listenEnded && !s.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    s.stop();
+  });
+
+  std::printf("zabberwick-server: listening on %s://%s:%d (%s storage)\n", o.plainHttp ? "http" : "https",
+              o.listen.c_str(), port, db->kind());
+  std::fflush(stdout);
+  s.listen_after_bind();
+  listenEnded = true;
+  pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the stopper when the server ended by itself
+  stopper.join();
+  zws::Log("stopped");
+  return 0;
+}

@@ -1,0 +1,77 @@
+// Deployment settings: the shipped file, the data folder's file over it, the
+// environment over both, and bad values skipped with a clear line.
+#include "common/deployment_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/log.h"
+#include "support/test_env.h"
+
+namespace {
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+class DeploymentSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("ZABBERWICK_BACKEND_URL");
+    unsetenv("ZABBERWICK_TEST_ACCESS_TOKEN");
+  }
+  void TearDown() override { SetUp(); }
+  zw_test::TempDir assets, data;
+};
+
+TEST_F(DeploymentSettingsTest, DataFolderThenEnvironmentOverrideTheShippedFile) {
+  Write(assets.path() + "/config.json",
+        R"({"backend":{"url":"https://scores.example/","caFile":"ca.pem","changeIdSeparators":"abc","timeoutSeconds":7}})");
+  DeploymentSettings s = DeploymentSettings::Load(assets.path(), data.path());
+  EXPECT_EQ(s.backend.url, "https://scores.example");
+  EXPECT_EQ(s.backend.caFile, assets.path() + "/ca.pem");
+  EXPECT_EQ(s.backend.changeIdSeparators, "abc");
+  EXPECT_EQ(s.backend.timeoutSeconds, 7);
+  EXPECT_EQ(s.backend.connectTimeoutSeconds, 10);
+
+  Write(data.path() + "/config.json", R"({"backend":{"url":"https://mine.example:8443","testAccessToken":"t1"}})");
+  s = DeploymentSettings::Load(assets.path(), data.path());
+  EXPECT_EQ(s.backend.url, "https://mine.example:8443");
+  EXPECT_EQ(s.backend.testAccessToken, "t1");
+  EXPECT_EQ(s.backend.changeIdSeparators, "abc");  // kept from the shipped file
+
+  setenv("ZABBERWICK_BACKEND_URL", "http://127.0.0.1:9000", 1);
+  EXPECT_EQ(DeploymentSettings::Load(assets.path(), data.path()).backend.url, "http://127.0.0.1:9000");
+  setenv("ZABBERWICK_BACKEND_URL", "", 1);
+  EXPECT_EQ(DeploymentSettings::Load(assets.path(), data.path()).backend.url, "");
+}
+
+TEST_F(DeploymentSettingsTest, BadValuesAreSkippedWithAClearLine) {
+  struct Case {
+    const char* file;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"{ not json", "is not a JSON object"},
+      {R"({"backend":{"url":"http://scores.example"}})", "plain http to another machine"},
+      {R"({"backend":{"url":"ftp://scores.example"}})", "not an http(s) base URL"},
+      {R"({"backend":{"url":"https://a.example/?x=1"}})", "not an http(s) base URL"},
+      {R"({"backend":{"url":5}})", "backend.url is not a string"},
+      {R"({"backend":{"changeIdSeparators":"ab"}})", "must be three characters"},
+      {R"({"backend":{"timeoutSeconds":-1}})", "must be a number of seconds"},
+  };
+  for (const Case& c : cases) {
+    Write(data.path() + "/config.json", c.file);
+    zw::LogCapture log;
+    DeploymentSettings s = DeploymentSettings::Load("", data.path());
+    EXPECT_EQ(s.backend.url, "") << c.file;
+    EXPECT_EQ(s.backend.timeoutSeconds, 30) << c.file;
+    EXPECT_TRUE(log.Contains(c.logged)) << c.file;
+  }
+}
+
+TEST_F(DeploymentSettingsTest, TheShippedFileLeavesTheGameOffline) {
+  EXPECT_EQ(DeploymentSettings::Load(zw_test::AssetsDir(), "").backend.url, "");
+}
+
+}  // namespace
