@@ -5,6 +5,7 @@
 
 #include "core/player_scene.h"
 #include "core/player_state.h"
+#include "engine/audio/audio_source.h"
 #include "engine/game_object.h"
 #include "engine/input/input.h"
 #include "engine/input/swipe.h"
@@ -15,7 +16,9 @@
 #include "engine/random.h"
 #include "engine/render/camera.h"
 #include "engine/time.h"
+#include "engine/ui/floating_text.h"
 #include "engine/world.h"
+#include "gameplay/key_toss.h"
 #include "gameplay/toss_item_index_listener.h"
 #include "scoring/player_score.h"
 
@@ -82,6 +85,18 @@ bool Toss::IsPlaying() {
 }
 
 // ---- lifecycle -------------------------------------------------------------------
+
+void Toss::Awake() {
+  // Every toss controller can also be thrown with keys or a controller.
+  if (!gameObject().GetComponent<KeyToss>()) gameObject().AddComponent<KeyToss>();
+  // The whoosh of a throw; its volume follows the throw's force.
+  zw::AudioSource* whoosh = gameObject().GetComponent<zw::AudioSource>();
+  if (!whoosh) {
+    whoosh = gameObject().AddComponent<zw::AudioSource>();
+    whoosh->SetClip("whoosh");
+  }
+  whoosh_ = whoosh;
+}
 
 void Toss::OnEnable() {
   Subscribe();
@@ -258,10 +273,12 @@ bool Toss::IsOnHitTarget(const zw::RaycastHit& hit) const {
 }
 
 void Toss::OnSwipeStart(const zw::Swipe& swipe) {
+  swipeStartedOnTarget_ = false;
   if (!IsPlaying()) return;
   zw::RaycastHit hit;
   if (!RayFromCamera(swipe, hit) || countDown_ > 0) return;
   if (IsOnHitTarget(hit)) {
+    swipeStartedOnTarget_ = true;
     if (zw::GameObject* target = hitTarget_.Get())
       target->transform().SetLocalScale(target->transform().localScale() * kHitTargetPressScale);
   }
@@ -270,18 +287,62 @@ void Toss::OnSwipeStart(const zw::Swipe& swipe) {
 void Toss::OnSwipeEnd(const zw::Swipe& swipe) {
   if (!IsPlaying()) return;
   if (zw::GameObject* target = hitTarget_.Get()) target->transform().SetLocalScale(originalLocalScale_);
+  // A gesture on the item that is no swipe says why. Taps and nudges are no
+  // attempt at a throw; a swipe that began beside the item is told in OnSwipe.
+  if (!swipeStartedOnTarget_ || !ReadyToThrow()) return;
+  if (swipe.rejection == zw::SwipeRejection::TooSlow) ShowHint(kHintFaster);
+  else if (swipe.rejection == zw::SwipeRejection::Turned) ShowHint(kHintStraight);
 }
 
 void Toss::OnSwipe(const zw::Swipe& swipe) {
   if (!IsPlaying()) return;
   zw::RaycastHit hit;
-  if (!RayFromCamera(swipe, hit) || countDown_ > 0 || tossedCount_ >= tossCount || !IsOnHitTarget(hit)) return;
-  // Nothing resting (no template could be spawned): nothing to throw or count.
-  if (!tossObjectInstance_.Get()) return;
+  if (!RayFromCamera(swipe, hit) || countDown_ > 0 || tossedCount_ >= tossCount) return;
+  if (!IsOnHitTarget(hit)) {
+    // A real swipe that missed the item: show where a throw begins.
+    if (ReadyToThrow()) ShowHint(kHintStartOnItem);
+    return;
+  }
+  ThrowAsSwiped(swipe);
+}
 
+bool Toss::ReadyToThrow() {
+  return IsPlaying() && countDown_ <= 0 && tossedCount_ < tossCount && tossObjectInstance_.Get() != nullptr;
+}
+
+bool Toss::ThrowAsSwiped(const zw::Swipe& swipe) {
+  // Nothing resting (no template could be spawned): nothing to throw or count.
+  if (!ReadyToThrow()) return false;
+  zw::GameObject* item = tossObjectInstance_.Get();
+  const float force = ForceFor(swipe);
   Release(ThrowVectorFor(swipe));
   gameOverCounter_ = gameOverTimeout;
   if (PlayerScore* score = playerScore()) score->SetTossedItems(tossedCount_);
+  if (zw::AudioSource* whoosh = whoosh_.Get()) {
+    // Louder for a harder throw: half volume at forceMin, full at forceMax.
+    const float span = forceMax - forceMin;
+    const float t = span > 0 ? std::clamp((force - forceMin) / span, 0.0f, 1.0f) : 1.0f;
+    whoosh->SetVolume(0.5f + 0.5f * t);
+    whoosh->Play();
+  }
+  if (item) onThrow.Raise(*item, force);
+  return true;
+}
+
+void Toss::ShowHint(const char* text) {
+  lastHint_ = text;
+  lastHintFrame_ = zw::Time::Get().frameCount();
+  onHint.Raise(text);
+  zw::log::Info(std::string("Toss::ShowHint, ") + text);
+  zw::FloatingText* floating = zw::FloatingText::Find();
+  zw::Camera* camera = zw::Camera::main();
+  if (!floating || !camera) return;
+  zw::GameObject* at = tossObjectInstance_.Get() ? tossObjectInstance_.Get() : hitTarget_.Get();
+  if (!at) return;
+  // Just above the item, so the next try is not covered.
+  const zw::Vec3 s = camera->WorldToScreenPoint(at->transform().position() + zw::Vec3(0, 0.35f, 0));
+  if (!(s.z > 0)) return;
+  floating->ShowText(zw::Vec2(s.x, s.y), text, zw::Color{1.0f, 0.93f, 0.55f, 1}, kHintSeconds, 12);
 }
 
 void Toss::AutoToss() {

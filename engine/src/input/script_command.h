@@ -15,8 +15,11 @@
 
 namespace zw {
 
+// The longest a `hold` may last, in seconds.
+inline constexpr float kMaxHoldSeconds = 600.0f;
+
 struct ScriptRunner::Command {
-  enum class Kind { Frames, Wait, Swipe, SwipeFrom, TapPoint, TapObject, Key, Screenshot, Dump, Game };
+  enum class Kind { Frames, Wait, Swipe, SwipeFrom, TapPoint, TapObject, Key, Hold, Screenshot, Dump, Game };
   Kind kind = Kind::Frames;
   int line = 0;
   std::string name;               // the command word
@@ -28,6 +31,8 @@ struct ScriptRunner::Command {
   Vec2 to{0, 0};     // swipe end; for swipe-from the offset until resolved
   std::string object;
   Key key = Key::Unknown;
+  bool isButton = false;  // key and hold: a controller button, not a key
+  ControllerButton button = ControllerButton::A;
   std::string file;
   // Run state.
   int step = 0;

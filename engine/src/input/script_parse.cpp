@@ -80,7 +80,7 @@ std::string Tokenize(std::string_view line, std::vector<std::string>& words) {
 }
 
 bool IsBuiltIn(std::string_view name) {
-  static const char* const kNames[] = {"frames", "wait", "swipe", "swipe-from", "tap", "key", "screenshot", "dump"};
+  static const char* const kNames[] = {"frames", "wait", "swipe", "swipe-from", "tap", "key", "hold", "screenshot", "dump"};
   for (const char* n : kNames)
     if (name == n) return true;
   return false;
@@ -121,12 +121,25 @@ std::string ParseCommand(const std::vector<std::string>& words, ScriptRunner::Co
     } else {
       return "tap: expected 'tap X Y' or 'tap OBJECT', got " + std::to_string(p.argc()) + " arguments";
     }
-  } else if (name == "key") {
-    out.kind = Kind::Key;
-    if (!p.Count(1, "key NAME")) return p.error;
-    auto key = KeyFromName(p.arg(0));
-    if (!key) return "key: unknown key '" + p.arg(0) + "' (escape, space, return, a-z, 0-9, up, down, left, right, f1-f12...)";
-    out.key = *key;
+  } else if (name == "key" || name == "hold") {
+    const bool hold = name == "hold";
+    out.kind = hold ? Kind::Hold : Kind::Key;
+    if (!p.Count(hold ? 2 : 1, hold ? "hold NAME SECONDS" : "key NAME")) return p.error;
+    if (auto button = ControllerButtonFromName(p.arg(0))) {
+      out.isButton = true;
+      out.button = *button;
+    } else if (auto key = KeyFromName(p.arg(0))) {
+      out.key = *key;
+    } else {
+      return name + ": unknown key '" + p.arg(0) +
+             "' (escape, space, return, a-z, 0-9, up, down, left, right, f1-f12..., or a controller's pad-a, pad-b, "
+             "pad-up, pad-down, pad-left, pad-right...)";
+    }
+    if (hold) {
+      if (!p.Seconds(1, out.seconds)) return p.error;
+      if (out.seconds > kMaxHoldSeconds)
+        return "hold: SECONDS must be at most " + std::to_string(static_cast<int>(kMaxHoldSeconds)) + ", got " + p.arg(1);
+    }
   } else if (name == "screenshot" || name == "dump") {
     out.kind = name == "dump" ? Kind::Dump : Kind::Screenshot;
     if (!p.Count(1, name == "dump" ? "dump FILE" : "screenshot FILE")) return p.error;

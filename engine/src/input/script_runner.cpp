@@ -88,7 +88,7 @@ bool RunCommand(Engine& engine, Command& c, std::string& err) {
   const float dt = FrameTime(engine.time());
   const Platform& screen = engine.platform();
   bool needsInput = c.kind == Kind::Swipe || c.kind == Kind::SwipeFrom || c.kind == Kind::TapPoint ||
-                    c.kind == Kind::TapObject || c.kind == Kind::Key;
+                    c.kind == Kind::TapObject || c.kind == Kind::Key || c.kind == Kind::Hold;
   if (needsInput && !input) {
     err = c.name + ": the input module is not running";
     return false;
@@ -139,15 +139,26 @@ bool RunCommand(Engine& engine, Command& c, std::string& err) {
       return false;
 
     case Kind::Key:
+    case Kind::Hold:
+      // Down in the first frame; up in the next one (key), or once SECONDS of
+      // unscaled frame time have passed since the down frame (hold).
       if (c.step == 0) {
-        input->InjectKeyDown(c.key);
-      } else if (c.step == 1) {
-        input->InjectKeyUp(c.key);
-      } else {
-        return true;
+        if (c.isButton) input->InjectButtonDown(c.button);
+        else input->InjectKeyDown(c.key);
+        c.step = 1;
+        return false;
       }
-      ++c.step;
-      return false;
+      if (c.step == 1) {
+        if (c.kind == Kind::Hold && c.elapsed + dt < c.seconds - kTimeSlack) {
+          c.elapsed += dt;
+          return false;
+        }
+        if (c.isButton) input->InjectButtonUp(c.button);
+        else input->InjectKeyUp(c.key);
+        c.step = 2;
+        return false;
+      }
+      return true;
 
     case Kind::Screenshot:
       err = script::SaveScreenshot(c.file);
