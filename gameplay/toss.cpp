@@ -5,7 +5,6 @@
 
 #include "core/player_scene.h"
 #include "core/player_state.h"
-#include "engine/audio/audio_source.h"
 #include "engine/game_object.h"
 #include "engine/input/input.h"
 #include "engine/input/swipe.h"
@@ -19,7 +18,9 @@
 #include "engine/ui/floating_text.h"
 #include "engine/world.h"
 #include "gameplay/key_toss.h"
+#include "gameplay/sound_cue.h"
 #include "gameplay/toss_item_index_listener.h"
+#include "gameplay/toss_projectile.h"
 #include "scoring/player_score.h"
 
 namespace {
@@ -89,13 +90,7 @@ bool Toss::IsPlaying() {
 void Toss::Awake() {
   // Every toss controller can also be thrown with keys or a controller.
   if (!gameObject().GetComponent<KeyToss>()) gameObject().AddComponent<KeyToss>();
-  // The whoosh of a throw; its volume follows the throw's force.
-  zw::AudioSource* whoosh = gameObject().GetComponent<zw::AudioSource>();
-  if (!whoosh) {
-    whoosh = gameObject().AddComponent<zw::AudioSource>();
-    whoosh->SetClip("whoosh");
-  }
-  whoosh_ = whoosh;
+  sound_cue::SourceOn(gameObject());  // for the whoosh of each throw
 }
 
 void Toss::OnEnable() {
@@ -168,6 +163,12 @@ zw::GameObject* Toss::FindHitTarget() const {
 
 void Toss::Reset() {
   DestroyRestingItem();
+  // The last game's misses that lie still go now; items still in flight fly
+  // on and may score, and fade once they come to rest.
+  for (auto& h : thrown_)
+    if (zw::GameObject* item = h.Get())
+      if (auto* p = item->GetComponent<TossProjectile>(); p && !p->AlreadyScored() && p->atRest()) p->FadeOut();
+  std::erase_if(thrown_, [](const zw::Handle<zw::GameObject>& h) { return !h.Get(); });
   countDown_ = kFirstSpawnDelay;
   tossedCount_ = 0;
   gameOverCounter_ = 0;
@@ -306,6 +307,13 @@ void Toss::OnSwipe(const zw::Swipe& swipe) {
   ThrowAsSwiped(swipe);
 }
 
+float Toss::WhooshVolume(float force) const {
+  // Half volume at forceMin, full at forceMax.
+  const float span = forceMax - forceMin;
+  const float t = span > 0 ? std::clamp((force - forceMin) / span, 0.0f, 1.0f) : 1.0f;
+  return 0.5f + 0.5f * t;
+}
+
 bool Toss::ReadyToThrow() {
   return IsPlaying() && countDown_ <= 0 && tossedCount_ < tossCount && tossObjectInstance_.Get() != nullptr;
 }
@@ -318,13 +326,7 @@ bool Toss::ThrowAsSwiped(const zw::Swipe& swipe) {
   Release(ThrowVectorFor(swipe));
   gameOverCounter_ = gameOverTimeout;
   if (PlayerScore* score = playerScore()) score->SetTossedItems(tossedCount_);
-  if (zw::AudioSource* whoosh = whoosh_.Get()) {
-    // Louder for a harder throw: half volume at forceMin, full at forceMax.
-    const float span = forceMax - forceMin;
-    const float t = span > 0 ? std::clamp((force - forceMin) / span, 0.0f, 1.0f) : 1.0f;
-    whoosh->SetVolume(0.5f + 0.5f * t);
-    whoosh->Play();
-  }
+  sound_cue::Play(gameObject(), "whoosh", WhooshVolume(force));
   if (item) onThrow.Raise(*item, force);
   return true;
 }
@@ -362,6 +364,10 @@ void Toss::Release(zw::Vec3 relativeForce) {
   }
   countDown_ = kNextSpawnDelay;
   ++tossedCount_;
+  if (item) {
+    if (auto* p = item->GetComponent<TossProjectile>()) p->MarkThrown();
+    thrown_.emplace_back(item);
+  }
   zw::World::Get().Destroy(item, lifeTime);
   tossObjectInstance_.Reset();
 }

@@ -16,7 +16,6 @@
 #include "engine/registry.h"
 
 namespace zw {
-class AudioSource;
 class GameObject;
 class Rigidbody;
 struct RaycastHit;
@@ -94,6 +93,8 @@ class Toss : public zw::Component {
   // record's start point is not checked). The key thrower builds such records.
   // False when no throw could be made.
   bool ThrowAsSwiped(const zw::Swipe& swipe);
+  // The whoosh's volume for a throw's force.
+  float WhooshVolume(float force) const;
   // The last hint shown ("" when none yet) and the frame it was shown in.
   const std::string& lastHint() const { return lastHint_; }
   int lastHintFrame() const { return lastHintFrame_; }
@@ -151,7 +152,7 @@ class Toss : public zw::Component {
   bool swipeStartedOnTarget_ = false;  // the gesture being followed began on the hit target
   std::string lastHint_;
   int lastHintFrame_ = -1;
-  zw::Handle<zw::AudioSource> whoosh_;
+  std::vector<zw::Handle<zw::GameObject>> thrown_;  // items thrown, until they are gone
   zw::Handle<PlayerState> playerState_;
   zw::Handle<PlayerScore> playerScore_;
 };
