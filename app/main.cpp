@@ -13,14 +13,23 @@
 #include "engine/log.h"
 
 #if __has_include("engine/input/script.h")
+#include "engine/input/input.h"
 #include "engine/input/script.h"
+#include "engine/input/script_record.h"
 #define ZW_HAVE_SCRIPT 1
 #endif
+#include "engine/render/renderer.h"
 
 int main(int argc, char** argv) {
   zw_app::Options opt;
   int parsed = zw_app::ParseOptions(argc, argv, opt);
   if (parsed >= 0) return parsed;
+
+#ifdef ZW_HAVE_SCRIPT
+  // A recording starts with the seed it was made with; the whole run uses it.
+  if (!opt.scriptFile.empty() && !opt.seedGiven)
+    if (auto seed = zw::ScriptRunner::ReadSeed(opt.scriptFile)) opt.seed = *seed;
+#endif
 
   zw::EngineConfig cfg;
   cfg.headless = opt.headless;
@@ -45,8 +54,20 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  std::unique_ptr<zw::ScriptRecorder> recorder;
+  if (!opt.recordFile.empty()) {
+    recorder = std::make_unique<zw::ScriptRecorder>();
+    std::string err = recorder->Open(opt.recordFile, opt.seed, engine->platform().screenWidth(),
+                                     engine->platform().screenHeight(), engine->time().fixedFrameTime());
+    if (!err.empty()) {
+      std::fprintf(stderr, "zabberwick: --record: %s\n", err.c_str());
+      return 2;
+    }
+    recorder->Attach(engine->GetModule<zw::Input>());
+    if (script) script->SetRecorder(recorder.get());
+  }
 #else
-  if (!opt.scriptFile.empty()) {
+  if (!opt.scriptFile.empty() || !opt.recordFile.empty()) {
     std::fprintf(stderr, "zabberwick: scripted play is not available in this build\n");
     return 2;
   }
@@ -81,6 +102,16 @@ int main(int argc, char** argv) {
     zw_app::PaceFrame(*engine, frameStart);
   }
 
+#ifdef ZW_HAVE_SCRIPT
+  if (recorder) recorder->Finish(engine->time().frameCount());
+#endif
+  if (!opt.finalScreenshot.empty()) {
+    zw::Renderer* renderer = zw::Renderer::Get();
+    if (!renderer || !renderer->ready() || !renderer->SaveScreenshot(opt.finalScreenshot)) {
+      std::fprintf(stderr, "zabberwick: --final-screenshot: cannot save '%s'\n", opt.finalScreenshot.c_str());
+      if (exitCode == 0) exitCode = 1;
+    }
+  }
   std::printf("zabberwick: %d frames, scene %s, %.2f s of game time%s\n", frames,
               engine->world().currentSceneName().c_str(), engine->time().time(),
               engine->platform().quitRequested() ? ", quit" : "");

@@ -245,6 +245,7 @@ std::optional<float> AimDegrees(const zw::GameObject& hitTarget, zw::Vec3 point,
 void Register() {
   zw::ScriptCommandDef level;
   level.usage = "level N";
+  level.recorded = true;  // it chooses the level without input, so a recording keeps it
   level.minArgs = level.maxArgs = 1;
   level.validate = [](const std::vector<std::string>& args) -> std::string {
     int n = 0;
