@@ -12,7 +12,7 @@ namespace zw {
 class GameObject;
 }
 
-class WindBlown;
+class WindBlown;  // its header goes with the Reflect below (gameplay/wind_blown.h)
 
 class WindAndParticles : public zw::Component {
  public:
