@@ -8,14 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "app/options.h"
+#include "options.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
-#if __has_include("engine/input/script.h")
+#if __has_include("engine/script/script.h")
 #include "engine/input/input.h"
-#include "engine/input/script.h"
-#include "engine/input/script_record.h"
+#include "engine/script/script.h"
+#include "engine/script/script_record.h"
 #define ZW_HAVE_SCRIPT 1
 #endif
 #include "engine/render/renderer.h"

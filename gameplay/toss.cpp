@@ -163,11 +163,12 @@ zw::GameObject* Toss::FindHitTarget() const {
 
 void Toss::Reset() {
   DestroyRestingItem();
-  // The last game's misses that lie still go now; items still in flight fly
-  // on and may score, and fade once they come to rest.
+  // The last game's misses that came down (lying or rolling) go now; items
+  // still in the air fly on and may score.
   for (auto& h : thrown_)
     if (zw::GameObject* item = h.Get())
-      if (auto* p = item->GetComponent<TossProjectile>(); p && !p->AlreadyScored() && p->atRest()) p->FadeOut();
+      if (auto* p = item->GetComponent<TossProjectile>(); p && !p->AlreadyScored() && (p->landed() || p->atRest()))
+        p->FadeOut();
   std::erase_if(thrown_, [](const zw::Handle<zw::GameObject>& h) { return !h.Get(); });
   countDown_ = kFirstSpawnDelay;
   tossedCount_ = 0;
@@ -258,7 +259,7 @@ bool Toss::RayFromCamera(const zw::Swipe& swipe, zw::RaycastHit& hit) const {
   zw::Camera* camera = zw::Camera::main();
   if (!camera) return false;
   // Camera screen points have the origin top left: the record's startPixel.
-  return zw::Physics::RaycastFromCamera(*camera, swipe.startPixel, hit);
+  return zw::Physics::Raycast(camera->ScreenPointToRay(swipe.startPixel), hit);
 }
 
 bool Toss::IsOnHitTarget(const zw::RaycastHit& hit) const {

@@ -30,7 +30,9 @@ void TossProjectile::FixedUpdate() {
 }
 
 void TossProjectile::OnCollisionEnter(zw::Collider& other) {
-  if (!thrown_ || fading_ || other.isTrigger || thuds_ >= kMaxThuds || lastSpeed_ < kThudSpeed) return;
+  if (!thrown_ || fading_ || other.isTrigger) return;
+  if (lastSpeed_ >= kLandingSpeed) landed_ = true;
+  if (thuds_ >= kMaxThuds || lastSpeed_ < kThudSpeed) return;
   ++thuds_;
   // Later bounces are softer; a hard landing is loudest.
   const float volume = std::clamp(lastSpeed_ / 6.0f, 0.25f, 1.0f) / static_cast<float>(thuds_);

@@ -30,12 +30,15 @@ class TossProjectile : public zw::Component {
   bool thrown() const { return thrown_; }
   // Thrown, unscored and lying still for kRestSeconds.
   bool atRest() const { return thrown_ && restTime_ >= kRestSeconds; }
+  // Thrown and has since hit something (the ground, a wall, a prop) while moving.
+  bool landed() const { return landed_; }
   // Starts the fade (once); the item is removed when it ends.
   void FadeOut();
   bool fading() const { return fading_; }
   int thudCount() const { return thuds_; }
 
-  static constexpr float kRestSpeed = 0.08f;    // metres per second counted as still
+  static constexpr float kRestSpeed = 0.15f;    // metres per second counted as still
+  static constexpr float kLandingSpeed = 0.3f;  // slowest contact that counts as landing
   static constexpr float kRestSeconds = 0.75f;  // still this long: at rest
   static constexpr float kFadeSeconds = 0.6f;
   static constexpr float kThudSpeed = 1.0f;     // slowest landing that thuds
@@ -57,6 +60,7 @@ class TossProjectile : public zw::Component {
   float freezeDelay_ = 0;
   bool frozen_ = false;
   bool thrown_ = false;
+  bool landed_ = false;
   float restTime_ = 0;
   float lastSpeed_ = 0;  // before the latest fixed step
   int thuds_ = 0;

@@ -22,7 +22,7 @@
 #include "engine/world.h"
 #include "gameplay/game_sounds.h"
 #include "gameplay/key_toss.h"
-#include "gameplay/script_hooks.h"
+#include "testing/script_hooks.h"
 #include "gameplay/toss.h"
 #include "gameplay/toss_projectile.h"
 #include "gameplay/toss_target.h"
