@@ -144,8 +144,12 @@ void KeyToss::Update() {
   if (in->pointerPressed() && !tv) keysSeen_ = false;
 
   if (!owned || !ready) {
-    // A charge that can no longer throw (paused, the HUD took the keys) is dropped.
+    // A charge that can no longer throw (paused, the HUD took the keys) is
+    // dropped. A confirm key pressed while the next item is on its way
+    // starts the charge once the item is there, if still held.
     if (charging_ && (!owned || !ChargeHeld(*in))) charging_ = false;
+    if (owned && ownedLastFrame_ && ChargeDown(*in)) chargeWaiting_ = true;
+    if (!owned || !ChargeHeld(*in)) chargeWaiting_ = false;
     ownedLastFrame_ = owned;
     ShowVisuals(false);
     return;
@@ -160,7 +164,8 @@ void KeyToss::Update() {
 
   // A charge starts only on a key that went down while the keys were already
   // the thrower's (not the confirm that resumed the game).
-  if (!charging_ && ownedLastFrame_ && ChargeDown(*in)) {
+  if (!charging_ && ((ownedLastFrame_ && ChargeDown(*in)) || (chargeWaiting_ && ChargeHeld(*in)))) {
+    chargeWaiting_ = false;
     charging_ = true;
     chargeTime_ = 0;
     power_ = 0;

@@ -79,6 +79,7 @@ class KeyToss : public zw::Component {
   bool showing_ = false;
   bool keysSeen_ = false;   // a throw key was used (desktop)
   bool ownedLastFrame_ = false;
+  bool chargeWaiting_ = false;  // pressed before the item was ready, still held
   bool claimed_ = false;
   std::vector<zw::Handle<zw::GameObject>> dots_;
   zw::Handle<zw::GameObject> meter_;

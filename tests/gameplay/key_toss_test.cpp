@@ -122,6 +122,25 @@ TEST_F(KeyTossTest, KeysAndTheDPadAimChargeAndThrowAsASwipeWould) {
   EXPECT_TRUE(over) << "a game thrown with keys ends";
 }
 
+TEST_F(KeyTossTest, AChargeHeldBeforeTheNextItemStartsWhenItArrives) {
+  Play();
+  HoldKey(zw::Key::Space, 2);
+  ASSERT_EQ(toss().tossedCount(), 1);
+  input().InjectKeyDown(zw::Key::Space);  // the next item is a second away
+  RunSeconds(0.5f);
+  EXPECT_FALSE(keys().charging());
+  RunSeconds(0.6f);
+  EXPECT_TRUE(keys().charging()) << "the item came while the key was held";
+  input().InjectKeyUp(zw::Key::Space);
+  RunFrames(1);
+  EXPECT_EQ(toss().tossedCount(), 2);
+  // A key pressed and let go while waiting does nothing once the item is there.
+  HoldKey(zw::Key::Space, 2);
+  RunSeconds(1.2f);
+  EXPECT_FALSE(keys().charging());
+  EXPECT_EQ(toss().tossedCount(), 2);
+}
+
 TEST_F(KeyTossTest, NothingChargesOrThrowsWhileTheGameIsNotPlaying) {
   Play();
   state_->SetState(PlayerState::PlayerStates::Paused);

@@ -1,6 +1,6 @@
 #include "engine/script/script_record.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "engine/log.h"
 #include "engine/time.h"
@@ -9,10 +9,11 @@ namespace zw {
 
 namespace {
 
+// The shortest text that reads back as the same float.
 std::string Number(float v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-  return buf;
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : "0";
 }
 
 // A word that the script reader reads back as it is.

@@ -1,5 +1,6 @@
 // Loading a script and running it one frame at a time.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -202,7 +203,8 @@ bool RunCommand(Engine& engine, Command& c, std::string& err, ScriptRecorder* re
       const Time& time = engine.time();
       if (!time.fixedFrameMode() || std::fabs(time.fixedFrameTime() - c.seconds) > 1e-6f * c.seconds) {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(c.seconds));
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, c.seconds);
+        *(ec == std::errc() ? end : buf) = '\0';
         err = std::string("frame-time: the script was made with frames of ") + buf + " s (run with --fixed-dt " + buf + ")";
         return false;
       }

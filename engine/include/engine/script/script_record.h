@@ -6,7 +6,7 @@
 //   # zabberwick recording (play it with: --script FILE --size 1280x720)
 //   seed 1
 //   screen 1280 720
-//   frame-time 0.0166666675
+//   frame-time 0.016666668
 //   at 62 down -1 640 598
 //   at 63 move -1 640 560
 //   at 70 up -1 640 300
@@ -17,8 +17,8 @@
 //
 // The header lines make a replay on another screen size, frame time or seed
 // stop with a clear error. Game commands of a recorded script that change
-// the game (ScriptCommandDef::recorded) are written too. Points keep nine
-// significant digits, enough to read back the same float. Each line is
+// the game (ScriptCommandDef::recorded) are written too. Numbers are written
+// in the shortest form that reads back as the same float. Each line is
 // flushed as it is written, so a run that crashes keeps its recording.
 #include <cstdint>
 #include <fstream>
