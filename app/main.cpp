@@ -12,26 +12,21 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 
-#if __has_include("engine/script/script.h")
 #include "engine/input/input.h"
+#include "engine/render/renderer.h"
 #include "engine/script/script.h"
 #include "engine/script/script_record.h"
-#define ZW_HAVE_SCRIPT 1
-#endif
-#include "engine/render/renderer.h"
 
 int main(int argc, char** argv) {
   zw_app::Options opt;
   int parsed = zw_app::ParseOptions(argc, argv, opt);
   if (parsed >= 0) return parsed;
 
-#ifdef ZW_HAVE_SCRIPT
   // A recording starts with the seed it was made with; the whole run uses it.
   if (!opt.scriptFile.empty() && !opt.seedGiven)
     if (auto seed = zw::ScriptRunner::ReadSeed(opt.scriptFile)) opt.seed = *seed;
-#endif
 
-  zw::EngineConfig cfg;
+  zw::EngineDef cfg;
   cfg.headless = opt.headless;
   cfg.width = opt.width;
   cfg.height = opt.height;
@@ -40,11 +35,12 @@ int main(int argc, char** argv) {
   cfg.dataDir = opt.dataDir;
   cfg.assetsDir = opt.assetsDir;
   cfg.androidTV = opt.tv;
+  cfg.title = "Zabberwick";
+  cfg.logName = "zabberwick";
 
   auto engine = std::make_unique<zw::Engine>(cfg);
   zw::log::Info("zabberwick " ZW_VERSION ", data folder " + opt.dataDir + (opt.headless ? ", headless" : ""));
 
-#ifdef ZW_HAVE_SCRIPT
   std::unique_ptr<zw::ScriptRunner> script;
   if (!opt.scriptFile.empty()) {
     script = std::make_unique<zw::ScriptRunner>();
@@ -54,6 +50,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+
   std::unique_ptr<zw::ScriptRecorder> recorder;
   if (!opt.recordFile.empty()) {
     recorder = std::make_unique<zw::ScriptRecorder>();
@@ -66,12 +63,6 @@ int main(int argc, char** argv) {
     recorder->Attach(engine->GetModule<zw::Input>());
     if (script) script->SetRecorder(recorder.get());
   }
-#else
-  if (!opt.scriptFile.empty() || !opt.recordFile.empty()) {
-    std::fprintf(stderr, "zabberwick: scripted play is not available in this build\n");
-    return 2;
-  }
-#endif
 
   std::string sceneName = opt.sceneFile.empty() ? zw_app::SceneFileName(opt.scene) : opt.sceneFile;
   zw::SceneLoadResult loaded = engine->world().LoadScene(sceneName);
@@ -84,7 +75,6 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   for (;;) {
     if (opt.frames > 0 && frames >= opt.frames) break;
-#ifdef ZW_HAVE_SCRIPT
     if (script) {
       if (script->finished()) break;
       script->Step(*engine);
@@ -94,7 +84,6 @@ int main(int argc, char** argv) {
         break;
       }
     }
-#endif
     uint64_t frameStart = SDL_GetPerformanceCounter();
     bool running = engine->RunFrame();
     ++frames;
@@ -102,9 +91,7 @@ int main(int argc, char** argv) {
     zw_app::PaceFrame(*engine, frameStart);
   }
 
-#ifdef ZW_HAVE_SCRIPT
   if (recorder) recorder->Finish(engine->time().frameCount());
-#endif
   if (!opt.finalScreenshot.empty()) {
     zw::Renderer* renderer = zw::Renderer::Get();
     if (!renderer || !renderer->ready() || !renderer->SaveScreenshot(opt.finalScreenshot)) {

@@ -44,7 +44,7 @@ zw::AudioSource* Source(zw::World& w, const char* clip, bool loop, bool music, f
 
 Rig MakeRig() {
   Rig r;
-  zw::EngineConfig cfg;
+  zw::EngineDef cfg;
   cfg.headless = true;
   cfg.fixedDt = 1 / 60.0f;
   cfg.skipModules = {"render", "ui", "physics"};

@@ -66,21 +66,12 @@ void GameSounds::Start() {
 }
 
 void GameSounds::OnEnable() { RegisterCallBacks(); }
-void GameSounds::OnDisable() { UnRegisterCallBacks(); }
+void GameSounds::OnDisable() { subscriptions_.Clear(); }
 
 void GameSounds::RegisterCallBacks() {
-  if (registered_) return;
-  if (!playerState_.Get()) playerState_ = PlayerState::Instance();
-  PlayerState* state = playerState_.Get();
-  if (!state) return;
-  state->onGameOver.Add(this, &GameSounds::OnGameOver);
-  registered_ = true;
-}
-
-void GameSounds::UnRegisterCallBacks() {
-  if (!registered_) return;
-  registered_ = false;
-  if (PlayerState* state = playerState_.Get()) state->onGameOver.Remove(this, &GameSounds::OnGameOver);
+  if (!subscriptions_.empty()) return;
+  if (PlayerState* state = playerState_.Get())
+    subscriptions_.Listen(state, state->onGameOver, this, &GameSounds::OnGameOver);
 }
 
 void GameSounds::OnGameOver(bool /*won*/) {
@@ -93,7 +84,7 @@ void GameSounds::OnGameOver(bool /*won*/) {
 }
 
 void GameSounds::Update() {
-  if (!registered_) RegisterCallBacks();  // the state machine may wake after us
+  RegisterCallBacks();  // the state machine may wake after us
   if (chimesLeft_ <= 0) return;
   chimeCountDown_ -= zw::Time::Get().unscaledDeltaTime();
   if (chimeCountDown_ > 0) return;

@@ -10,14 +10,16 @@
 
 #include "engine/component.h"
 #include "engine/handle.h"
+#include "engine/manager_ref.h"
 #include "engine/registry.h"
+#include "engine/subscriptions.h"
 
 namespace zw {
 class AudioClip;
 class AudioSource;
 }  // namespace zw
 
-class PlayerState;
+#include "core/player_state.h"
 
 class GameSounds : public zw::Component {
  public:
@@ -44,11 +46,10 @@ class GameSounds : public zw::Component {
 
  private:
   void RegisterCallBacks();
-  void UnRegisterCallBacks();
   void OnGameOver(bool won);
 
-  zw::Handle<PlayerState> playerState_;
-  bool registered_ = false;
+  zw::ManagerRef<PlayerState> playerState_;
+  zw::Subscriptions subscriptions_;
   zw::Handle<zw::AudioSource> music_;
   zw::Handle<zw::AudioSource> chime_;
   int chimesLeft_ = 0;

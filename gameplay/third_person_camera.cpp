@@ -8,7 +8,7 @@
 #include "engine/world.h"
 
 void ThirdPersonCamera::Start() {
-  playerScene_ = PlayerScene::Instance();
+  playerScene_.Get();
   if (zw::World* world = zw::World::Current()) SetCameraPositionAndLookAt(world->FindWithTag("HitTarget"));
 }
 
@@ -28,7 +28,6 @@ void ThirdPersonCamera::LateUpdate() {
   const zw::Vec3 current = t.position();
   if (current == cameraPosition_) return;
 
-  if (!playerScene_.Get()) playerScene_ = PlayerScene::Instance();
   const PlayerScene* scene = playerScene_.Get();
   if (scene && scene->GetScene() == PlayerScene::kMainScene) {
     t.SetPosition(cameraPosition_);

@@ -12,6 +12,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/render/camera.h"
 #include "engine/time.h"
@@ -19,6 +20,7 @@
 #include "engine/world.h"
 #include "gameplay/key_toss.h"
 #include "gameplay/sound_cue.h"
+#include "gameplay/swipe_demo_listener.h"
 #include "gameplay/toss_item_index_listener.h"
 #include "gameplay/toss_projectile.h"
 #include "scoring/player_score.h"
@@ -70,15 +72,9 @@ void Toss::Reflect(zw::FieldBuilder<Toss>& f) {
 
 // ---- managers ------------------------------------------------------------------
 
-PlayerState* Toss::playerState() {
-  if (!playerState_.Get()) playerState_ = PlayerState::Instance();
-  return playerState_.Get();
-}
+PlayerState* Toss::playerState() { return playerState_.Get(); }
 
-PlayerScore* Toss::playerScore() {
-  if (!playerScore_.Get()) playerScore_ = PlayerScore::Instance();
-  return playerScore_.Get();
-}
+PlayerScore* Toss::playerScore() { return playerScore_.Get(); }
 
 bool Toss::IsPlaying() {
   PlayerState* state = playerState();
@@ -130,7 +126,7 @@ void Toss::OnDisable() {
 
 void Toss::Subscribe() {
   if (subscribed_) return;
-  zw::Input* input = zw::Input::Get();
+  zw::Input* input = zw::Input::Current();
   if (!input) return;
   zw::SwipeRecognizer& swipes = input->swipes();
   swipes.onSwipeStart.Add(this, &Toss::OnSwipeStart);
@@ -143,7 +139,7 @@ void Toss::Subscribe() {
 void Toss::Unsubscribe() {
   if (!subscribed_) return;
   subscribed_ = false;
-  zw::Input* input = zw::Input::Get();
+  zw::Input* input = zw::Input::Current();
   if (!input) return;
   zw::SwipeRecognizer& swipes = input->swipes();
   swipes.onSwipeStart.Remove(this, &Toss::OnSwipeStart);
@@ -237,6 +233,17 @@ void Toss::Spawn() {
   tossObjectInstance_ = item;
 
   if (auto* listener = dynamic_cast<TossItemIndexListener*>(helpGestureMultiple.Get())) listener->SetIndex(index);
+  if (tossedCount_ == 0) MaybeShowSwipeDemo();
+}
+
+void Toss::MaybeShowSwipeDemo() {
+  auto* demo = dynamic_cast<SwipeDemoListener*>(helpGestureMultiple.Get());
+  if (!demo) return;
+  zw::Prefs& prefs = zw::Prefs::Get();
+  if (prefs.HasKey(kSwipeDemoKey)) return;
+  demo->ShowSwipeDemo();
+  prefs.SetInt(kSwipeDemoKey, 1);
+  prefs.Save();
 }
 
 // ---- throwing ----------------------------------------------------------------------------
@@ -256,7 +263,7 @@ zw::Vec3 Toss::ThrowVectorFor(const zw::Swipe& swipe) const {
 }
 
 bool Toss::RayFromCamera(const zw::Swipe& swipe, zw::RaycastHit& hit) const {
-  zw::Camera* camera = zw::Camera::main();
+  zw::Camera* camera = zw::Camera::Current();
   if (!camera) return false;
   // Camera screen points have the origin top left: the record's startPixel.
   return zw::Physics::Raycast(camera->ScreenPointToRay(swipe.startPixel), hit);

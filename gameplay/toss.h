@@ -12,6 +12,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/handle.h"
+#include "engine/manager_ref.h"
 #include "engine/math.h"
 #include "engine/registry.h"
 
@@ -60,6 +61,8 @@ class Toss : public zw::Component {
   static constexpr const char* kHintStartOnItem = "Start on the ball";
   static constexpr const char* kHintStraight = "Swipe in a straight line";
   static constexpr float kHintSeconds = 1.0f;
+  // The store key set once the swipe demonstration was shown.
+  static constexpr const char* kSwipeDemoKey = "SwipeDemoShown";
 
   // Raised for every swipe or key throw: the item thrown and the force it was
   // thrown with (forceMin..forceMax).
@@ -131,6 +134,8 @@ class Toss : public zw::Component {
   bool IsPlaying();
   // Shows a hint just above the resting item (or the hit target).
   void ShowHint(const char* text);
+  // The first game on a fresh store: the help animation demonstrates a swipe.
+  void MaybeShowSwipeDemo();
   PlayerScore* playerScore();
   PlayerState* playerState();
 
@@ -153,6 +158,6 @@ class Toss : public zw::Component {
   std::string lastHint_;
   int lastHintFrame_ = -1;
   std::vector<zw::Handle<zw::GameObject>> thrown_;  // items thrown, until they are gone
-  zw::Handle<PlayerState> playerState_;
-  zw::Handle<PlayerScore> playerScore_;
+  zw::ManagerRef<PlayerState> playerState_;
+  zw::ManagerRef<PlayerScore> playerScore_;
 };

@@ -27,10 +27,7 @@ void TossTarget::Reflect(zw::FieldBuilder<TossTarget>& f) {
       .Field("destroyDelay", &TossTarget::destroyDelay);
 }
 
-PlayerScore* TossTarget::playerScore() {
-  if (!playerScore_.Get()) playerScore_ = PlayerScore::Instance();
-  return playerScore_.Get();
-}
+PlayerScore* TossTarget::playerScore() { return playerScore_.Get(); }
 
 void TossTarget::Awake() { sound_cue::SourceOn(gameObject()); }
 
@@ -85,7 +82,7 @@ bool TossTarget::PointsPosition(zw::Vec2& pixel) const {
       return true;
     }
   }
-  const zw::Camera* camera = zw::Camera::main();
+  const zw::Camera* camera = zw::Camera::Current();
   if (!camera) return false;
   const zw::Vec3 p = camera->WorldToScreenPoint(transform().position());
   if (!(p.z > 0)) return false;

@@ -46,7 +46,7 @@ struct Heard {
 class SoundsTest : public zw_test::EngineTest {
  protected:
   void SetUp() override {
-    zw::EngineConfig cfg = zw_test::HeadlessConfig();
+    zw::EngineDef cfg = zw_test::HeadlessConfig();
     cfg.skipModules = {"render"};
     engine_ = std::make_unique<zw::Engine>(cfg);
     audio_ = engine_->GetModule<zw::Audio>();

@@ -6,10 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/swipe_demo_listener.h"
 #include "gameplay_fixture.h"
 
 namespace gameplay_test {
 namespace {
+
+// A help animation that counts the swipe demonstrations asked of it.
+class CountingDemo : public zw::Component, public SwipeDemoListener {
+ public:
+  void ShowSwipeDemo() override { ++shown; }
+  int shown = 0;
+};
 
 class ThrowFeedbackTest : public GameplayTest {
  protected:
@@ -113,6 +121,27 @@ TEST_F(ThrowFeedbackTest, AMissFadesOnceAtRestAndTheNextGameStartsClear) {
   RunSeconds(0.7f);
   EXPECT_EQ(CountNamed("Ball"), 1) << "only the new game's resting ball";
   EXPECT_EQ(score_->GetScore(), 0) << "misses score nothing";
+}
+
+TEST_F(ThrowFeedbackTest, TheFirstGameOnAFreshStoreDemonstratesTheSwipeOnce) {
+  zw::GameObject* help = Inactive("Help Gesture");
+  auto* demo = help->AddComponent<CountingDemo>();
+  help->SetActive(true);
+  toss().helpGestureMultiple = demo;
+  ASSERT_FALSE(prefs().HasKey(Toss::kSwipeDemoKey));
+  Play();
+  EXPECT_EQ(demo->shown, 1) << "with the first item of the first game";
+  Throw(300);
+  RunSeconds(1.2f);
+  toss().Reset();
+  RunSeconds(0.7f);
+  EXPECT_EQ(demo->shown, 1) << "once per store";
+  EXPECT_EQ(prefs().GetInt(Toss::kSwipeDemoKey, 0), 1);
+}
+
+TEST_F(ThrowFeedbackTest, WithoutAHelpAnimationTheDemonstrationWaitsForOne) {
+  Play();
+  EXPECT_FALSE(prefs().HasKey(Toss::kSwipeDemoKey)) << "no demonstration was shown, so none is marked as seen";
 }
 
 }  // namespace

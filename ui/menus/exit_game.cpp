@@ -6,7 +6,7 @@
 #include "engine/platform.h"
 
 void ExitGame::Update() {
-  const zw::Input* input = zw::Input::Get();
+  const zw::Input* input = zw::Input::Current();
   if (!input) return;
   if (input->GetKeyDown(zw::Key::Escape) || input->GetJoystickButtonDown(kBackJoystickButton)) Quit();
 }

@@ -67,7 +67,7 @@ void UiSystem::SetGameplayKeys(bool claimed) {
 }
 
 void UiSystem::HandleKeys() {
-  Input* in = Input::Get();
+  Input* in = Input::Current();
   if (!in || in != input_) return;
   struct Binding {
     Key key;

@@ -63,7 +63,6 @@ struct ScriptCommandDef {
   // (dumps, checks) or that play input (which is recorded as input) leave it false.
   bool recorded = false;
 };
-inline ScriptCommandDef DefaultScriptCommandDef() { return {}; }
 
 class ScriptRunner {
  public:
