@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
   if (!opt.recordFile.empty()) {
     recorder = std::make_unique<zw::ScriptRecorder>();
     std::string err = recorder->Open(opt.recordFile, opt.seed, engine->platform().screenWidth(),
-                                     engine->platform().screenHeight(), engine->time().fixedFrameTime());
+                                     engine->platform().screenHeight(), engine->time().fixedFrameTime(),
+                                     opt.tv || engine->platform().IsAndroidTV());
     if (!err.empty()) {
       std::fprintf(stderr, "zabberwick: --record: %s\n", err.c_str());
       return 2;

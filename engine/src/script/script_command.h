@@ -27,7 +27,7 @@ inline constexpr float kMaxRecordedPixel = 100000.0f;
 struct ScriptRunner::Command {
   enum class Kind {
     Frames, Wait, Swipe, SwipeFrom, TapPoint, TapObject, Key, Hold, Screenshot, Dump, Game,
-    At, Input, Seed, Screen, FrameTime
+    At, Input, Seed, Screen, FrameTime, Device
   };
   Kind kind = Kind::Frames;
   int line = 0;

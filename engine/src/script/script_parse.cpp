@@ -105,7 +105,7 @@ std::string Tokenize(std::string_view line, std::vector<std::string>& words) {
 bool IsBuiltIn(std::string_view name) {
   static const char* const kNames[] = {"frames",   "wait",   "swipe", "swipe-from", "tap",  "key",    "hold",
                                        "screenshot", "dump", "at",    "down",       "move", "up",     "cancel",
-                                       "key-down",   "key-up", "seed", "screen",     "frame-time"};
+                                       "key-down",   "key-up", "seed", "screen",     "frame-time", "device"};
   for (const char* n : kNames)
     if (name == n) return true;
   return false;
@@ -211,6 +211,11 @@ std::string ParseCommand(const std::vector<std::string>& words, ScriptRunner::Co
     if (!ParseInt64(p.arg(0), out.target) || !ParseInt64(p.arg(1), out.target2) || out.target <= 0 || out.target2 <= 0 ||
         out.target > 100000 || out.target2 > 100000)
       return "screen: WIDTH and HEIGHT must be whole numbers of pixels, got " + p.arg(0) + " " + p.arg(1);
+  } else if (name == "device") {
+    out.kind = Kind::Device;
+    if (!p.Count(1, "device tv|desktop")) return p.error;
+    if (p.arg(0) != "tv" && p.arg(0) != "desktop") return "device: expected tv or desktop, got '" + p.arg(0) + "'";
+    out.target = p.arg(0) == "tv" ? 1 : 0;
   } else if (name == "frame-time") {
     out.kind = Kind::FrameTime;
     if (!p.Count(1, "frame-time SECONDS") || !p.Seconds(0, out.seconds)) return p.error;

@@ -26,13 +26,16 @@ std::string Word(const std::string& w) {
 
 ScriptRecorder::~ScriptRecorder() { Attach(nullptr); }
 
-std::string ScriptRecorder::Open(const std::string& path, uint64_t seed, int width, int height, float frameTime) {
+std::string ScriptRecorder::Open(const std::string& path, uint64_t seed, int width, int height, float frameTime,
+                                 bool tv) {
   out_.open(path, std::ios::binary | std::ios::trunc);
   if (!out_) return "cannot write the recording '" + path + "'";
-  out_ << "# zabberwick recording (play it with: --script FILE --size " << width << "x" << height << ")\n"
+  out_ << "# zabberwick recording (play it with: --script FILE --size " << width << "x" << height
+       << (tv ? " --tv" : "") << ")\n"
        << "seed " << seed << "\n"
        << "screen " << width << " " << height << "\n"
-       << "frame-time " << Number(frameTime) << "\n";
+       << "frame-time " << Number(frameTime) << "\n"
+       << "device " << (tv ? "tv" : "desktop") << "\n";
   out_.flush();
   if (!out_) return "cannot write the recording '" + path + "'";
   return "";

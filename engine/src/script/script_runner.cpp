@@ -199,6 +199,16 @@ bool RunCommand(Engine& engine, Command& c, std::string& err, ScriptRecorder* re
       }
       return true;
 
+    case Kind::Device: {
+      const bool tv = engine.config().androidTV || screen.IsAndroidTV();
+      if (tv != (c.target == 1)) {
+        err = c.target == 1 ? "device: the script was made on a TV box (run with --tv)"
+                            : "device: the script was made on a desktop (run without --tv)";
+        return false;
+      }
+      return true;
+    }
+
     case Kind::FrameTime: {
       const Time& time = engine.time();
       if (!time.fixedFrameMode() || std::fabs(time.fixedFrameTime() - c.seconds) > 1e-6f * c.seconds) {

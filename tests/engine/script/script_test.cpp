@@ -65,6 +65,7 @@ TEST_F(ScriptTest, BadLinesFailAtLoadWithTheirLineNumber) {
       {"screen 1280", "screen: expected 2 arguments (screen WIDTH HEIGHT), got 1"},
       {"screen 0 720", "screen: WIDTH and HEIGHT must be whole numbers"},
       {"frame-time 0", "frame-time: SECONDS must be above 0"},
+      {"device phone", "device: expected tv or desktop, got 'phone'"},
   };
   for (const Case& c : cases) {
     zw::ScriptRunner runner;
@@ -104,10 +105,11 @@ TEST_F(ScriptTest, GoodScriptLoadsEveryCommand) {
       "seed 18446744073709551615\n"
       "screen 1280 720\n"
       "frame-time 0.016666668\n"
+      "device desktop\n"
       "screenshot out/a.png\n"
       "dump out/state.json\n");
   ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(runner.commandCount(), 22);
+  EXPECT_EQ(runner.commandCount(), 23);
   EXPECT_EQ(runner.currentLine(), 3);
   EXPECT_FALSE(runner.finished());
 }
@@ -261,6 +263,7 @@ TEST_F(ScriptRunTest, RunTimeFailuresStopWithTheLine) {
       {"screen 800 600\n", "line 1: screen: the script was made on a 800x600 screen, this one is 1280x720 (run with --size 800x600)"},
       {"frame-time 0.02\n", "line 1: frame-time: the script was made with frames of 0.02 s (run with --fixed-dt 0.02)"},
       {"seed 99\n", "line 1: seed: this run uses seed"},
+      {"device tv\n", "line 1: device: the script was made on a TV box (run with --tv)"},
   };
   for (const Case& c : cases) {
     int frames = Run(c.script);

@@ -7,6 +7,7 @@
 //   seed 1
 //   screen 1280 720
 //   frame-time 0.016666668
+//   device desktop
 //   at 62 down -1 640 598
 //   at 63 move -1 640 560
 //   at 70 up -1 640 300
@@ -15,7 +16,7 @@
 //   at 140 level 2
 //   at 899
 //
-// The header lines make a replay on another screen size, frame time or seed
+// The header lines make a replay on another screen size, frame time, seed or device
 // stop with a clear error. Game commands of a recorded script that change
 // the game (ScriptCommandDef::recorded) are written too. Numbers are written
 // in the shortest form that reads back as the same float. Each line is
@@ -38,7 +39,7 @@ class ScriptRecorder {
 
   // Creates (or replaces) the file and writes the header. Returns "" or an
   // error message.
-  std::string Open(const std::string& path, uint64_t seed, int width, int height, float frameTime);
+  std::string Open(const std::string& path, uint64_t seed, int width, int height, float frameTime, bool tv);
   bool isOpen() const { return out_.is_open(); }
 
   // Starts (nullptr: stops) writing what an input module applies.
