@@ -18,8 +18,6 @@
 
 namespace zw {
 
-// The longest a `hold` may last, in seconds.
-inline constexpr float kMaxHoldSeconds = 600.0f;
 // The latest frame an `at` may name, and the farthest a recorded point may lie.
 inline constexpr int64_t kMaxAtFrame = 100000000;
 inline constexpr float kMaxRecordedPixel = 100000.0f;

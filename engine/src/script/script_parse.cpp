@@ -170,11 +170,7 @@ std::string ParseCommand(const std::vector<std::string>& words, ScriptRunner::Co
              " (escape, space, return, a-z, 0-9, up, down, left, right, f1-f12..., or a controller's pad-a, pad-b, "
              "pad-up, pad-down, pad-left, pad-right...)";
     }
-    if (hold) {
-      if (!p.Seconds(1, out.seconds)) return p.error;
-      if (out.seconds > kMaxHoldSeconds)
-        return "hold: SECONDS must be at most " + std::to_string(static_cast<int>(kMaxHoldSeconds)) + ", got " + p.arg(1);
-    }
+    if (hold && !p.Seconds(1, out.seconds)) return p.error;
   } else if (name == "at") {
     out.kind = Kind::At;
     if (p.argc() < 1) return "at: expected a frame number (at FRAME [COMMAND ...])";
