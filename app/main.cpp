@@ -14,7 +14,10 @@
 #include "engine/log.h"
 #include "engine/render/renderer.h"
 
+#include "engine/input/input.h"
+#include "engine/render/renderer.h"
 #include "engine/script/script.h"
+#include "engine/script/script_record.h"
 
 namespace {
 const uint64_t g_startCounter = SDL_GetPerformanceCounter();
@@ -35,6 +38,10 @@ int main(int argc, char** argv) {
   zw_app::Options opt;
   int parsed = zw_app::ParseOptions(argc, argv, opt);
   if (parsed >= 0) return parsed;
+
+  // A recording starts with the seed it was made with; the whole run uses it.
+  if (!opt.scriptFile.empty() && !opt.seedGiven)
+    if (auto seed = zw::ScriptRunner::ReadSeed(opt.scriptFile)) opt.seed = *seed;
 
   zw::EngineDef cfg;
   cfg.headless = opt.headless;
@@ -70,6 +77,20 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::unique_ptr<zw::ScriptRecorder> recorder;
+  if (!opt.recordFile.empty()) {
+    recorder = std::make_unique<zw::ScriptRecorder>();
+    std::string err = recorder->Open(opt.recordFile, opt.seed, engine->platform().screenWidth(),
+                                     engine->platform().screenHeight(), engine->time().fixedFrameTime(),
+                                     opt.tv || engine->platform().IsAndroidTV());
+    if (!err.empty()) {
+      std::fprintf(stderr, "zabberwick: --record: %s\n", err.c_str());
+      return 2;
+    }
+    recorder->Attach(engine->GetModule<zw::Input>());
+    if (script) script->SetRecorder(recorder.get());
+  }
+
   std::string sceneName = opt.sceneFile.empty() ? zw_app::SceneFileName(opt.scene) : opt.sceneFile;
   const double loadStart = MsSinceStart();
   zw::SceneLoadResult loaded = engine->world().LoadScene(sceneName);
@@ -82,8 +103,9 @@ int main(int argc, char** argv) {
                 " since start");
   zw::Renderer* renderer = engine->GetModule<zw::Renderer>();
   // Nobody watches a headless scripted run: only the frames its screenshots
-  // keep are drawn.
-  if (renderer && script && opt.headless) renderer->SetDrawOnDemand(true);
+  // keep are drawn. A final screenshot needs whatever frame turns out to be
+  // the last, so such a run draws them all.
+  if (renderer && script && opt.headless && opt.finalScreenshot.empty()) renderer->SetDrawOnDemand(true);
 
   int frames = 0;
   int exitCode = 0;
@@ -108,6 +130,14 @@ int main(int argc, char** argv) {
     zw_app::PaceFrame(*engine, frameStart);
   }
 
+  if (recorder) recorder->Finish(engine->time().frameCount());
+  if (!opt.finalScreenshot.empty()) {
+    zw::Renderer* renderer = zw::Renderer::Get();
+    if (!renderer || !renderer->ready() || !renderer->SaveScreenshot(opt.finalScreenshot)) {
+      std::fprintf(stderr, "zabberwick: --final-screenshot: cannot save '%s'\n", opt.finalScreenshot.c_str());
+      if (exitCode == 0) exitCode = 1;
+    }
+  }
   std::printf("zabberwick: %d frames, scene %s, %.2f s of game time%s\n", frames,
               engine->world().currentSceneName().c_str(), engine->time().time(),
               engine->platform().quitRequested() ? ", quit" : "");

@@ -69,6 +69,9 @@ int ParseOptions(int argc, char** argv, Options& opt) {
   app.add_option("--script", opt.scriptFile, "play the commands of a script file (fixed 1/60 s frames)")
       ->check(CLI::ExistingFile);
   app.add_option("--frame-log", opt.frameLog, "write one line per frame (times, allocations) to this file");
+  app.add_option("--record", opt.recordFile,
+                 "write the run's input (pointer, touch, keys, controller) as a script that --script replays");
+  app.add_option("--final-screenshot", opt.finalScreenshot, "save the last frame drawn as a PNG when the run ends");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -84,6 +87,7 @@ int ParseOptions(int argc, char** argv, Options& opt) {
                  zw::log::Excerpt(seed).c_str());
     return 2;
   }
+  opt.seedGiven = !seed.empty();
   std::smatch m;
   static const std::regex sizeRe("^([0-9]{2,5})x([0-9]{2,5})$");
   if (!std::regex_match(size, m, sizeRe)) {
@@ -104,7 +108,8 @@ int ParseOptions(int argc, char** argv, Options& opt) {
   if (opt.dataDir.empty()) opt.dataDir = DefaultDataDir();
   if (opt.assetsDir.empty()) opt.assetsDir = ZW_DEFAULT_ASSETS;
   if (!opt.headless && !HasDisplay()) opt.headless = true;
-  if (!opt.scriptFile.empty() && opt.fixedDt <= 0) opt.fixedDt = 1.0f / 60.0f;
+  // Scripts and recordings run on fixed frames, so that they play back the same.
+  if ((!opt.scriptFile.empty() || !opt.recordFile.empty()) && opt.fixedDt <= 0) opt.fixedDt = 1.0f / 60.0f;
   if (opt.headless && opt.scriptFile.empty() && opt.frames == 0) {
     // Without a display and without a script: a few seconds of the main loop.
     opt.frames = 300;

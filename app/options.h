@@ -14,6 +14,7 @@ struct Options {
   int frames = 0;  // 0: no limit
   float fixedDt = 0;
   uint64_t seed = 1;
+  bool seedGiven = false;  // --seed was on the command line
   std::string dataDir;
   std::string assetsDir;
   int scene = 0;
@@ -23,6 +24,8 @@ struct Options {
   int height = 720;
   std::string scriptFile;
   std::string frameLog;  // --frame-log FILE
+  std::string recordFile;         // --record: write the run's input as a script
+  std::string finalScreenshot;    // --final-screenshot: the last frame drawn, at exit
 };
 
 // Fills opt; returns -1 to go on, or the exit status (0 for --help/--version,

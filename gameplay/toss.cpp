@@ -12,11 +12,17 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/render/camera.h"
 #include "engine/time.h"
+#include "engine/ui/floating_text.h"
 #include "engine/world.h"
+#include "gameplay/key_toss.h"
+#include "gameplay/sound_cue.h"
+#include "gameplay/swipe_demo_listener.h"
 #include "gameplay/toss_item_index_listener.h"
+#include "gameplay/toss_projectile.h"
 #include "scoring/player_score.h"
 
 namespace {
@@ -76,6 +82,12 @@ bool Toss::IsPlaying() {
 }
 
 // ---- lifecycle -------------------------------------------------------------------
+
+void Toss::Awake() {
+  // Every toss controller can also be thrown with keys or a controller.
+  if (!gameObject().GetComponent<KeyToss>()) gameObject().AddComponent<KeyToss>();
+  sound_cue::SourceOn(gameObject());  // for the whoosh of each throw
+}
 
 void Toss::OnEnable() {
   Subscribe();
@@ -147,6 +159,13 @@ zw::GameObject* Toss::FindHitTarget() const {
 
 void Toss::Reset() {
   DestroyRestingItem();
+  // The last game's misses that came down (lying or rolling) go now; items
+  // still in the air fly on and may score.
+  for (auto& h : thrown_)
+    if (zw::GameObject* item = h.Get())
+      if (auto* p = item->GetComponent<TossProjectile>(); p && !p->AlreadyScored() && (p->landed() || p->atRest()))
+        p->FadeOut();
+  std::erase_if(thrown_, [](const zw::Handle<zw::GameObject>& h) { return !h.Get(); });
   countDown_ = kFirstSpawnDelay;
   tossedCount_ = 0;
   gameOverCounter_ = 0;
@@ -214,6 +233,17 @@ void Toss::Spawn() {
   tossObjectInstance_ = item;
 
   if (auto* listener = dynamic_cast<TossItemIndexListener*>(helpGestureMultiple.Get())) listener->SetIndex(index);
+  if (tossedCount_ == 0) MaybeShowSwipeDemo();
+}
+
+void Toss::MaybeShowSwipeDemo() {
+  auto* demo = dynamic_cast<SwipeDemoListener*>(helpGestureMultiple.Get());
+  if (!demo) return;
+  zw::Prefs& prefs = zw::Prefs::Get();
+  if (prefs.HasKey(kSwipeDemoKey)) return;
+  demo->ShowSwipeDemo();
+  prefs.SetInt(kSwipeDemoKey, 1);
+  prefs.Save();
 }
 
 // ---- throwing ----------------------------------------------------------------------------
@@ -252,10 +282,12 @@ bool Toss::IsOnHitTarget(const zw::RaycastHit& hit) const {
 }
 
 void Toss::OnSwipeStart(const zw::Swipe& swipe) {
+  swipeStartedOnTarget_ = false;
   if (!IsPlaying()) return;
   zw::RaycastHit hit;
   if (!RayFromCamera(swipe, hit) || countDown_ > 0) return;
   if (IsOnHitTarget(hit)) {
+    swipeStartedOnTarget_ = true;
     if (zw::GameObject* target = hitTarget_.Get())
       target->transform().SetLocalScale(target->transform().localScale() * kHitTargetPressScale);
   }
@@ -264,18 +296,63 @@ void Toss::OnSwipeStart(const zw::Swipe& swipe) {
 void Toss::OnSwipeEnd(const zw::Swipe& swipe) {
   if (!IsPlaying()) return;
   if (zw::GameObject* target = hitTarget_.Get()) target->transform().SetLocalScale(originalLocalScale_);
+  // A gesture on the item that is no swipe says why. Taps and nudges are no
+  // attempt at a throw; a swipe that began beside the item is told in OnSwipe.
+  if (!swipeStartedOnTarget_ || !ReadyToThrow()) return;
+  if (swipe.rejection == zw::SwipeRejection::TooSlow) ShowHint(kHintFaster);
+  else if (swipe.rejection == zw::SwipeRejection::Turned) ShowHint(kHintStraight);
 }
 
 void Toss::OnSwipe(const zw::Swipe& swipe) {
   if (!IsPlaying()) return;
   zw::RaycastHit hit;
-  if (!RayFromCamera(swipe, hit) || countDown_ > 0 || tossedCount_ >= tossCount || !IsOnHitTarget(hit)) return;
-  // Nothing resting (no template could be spawned): nothing to throw or count.
-  if (!tossObjectInstance_.Get()) return;
+  if (!RayFromCamera(swipe, hit) || countDown_ > 0 || tossedCount_ >= tossCount) return;
+  if (!IsOnHitTarget(hit)) {
+    // A real swipe that missed the item: show where a throw begins.
+    if (ReadyToThrow()) ShowHint(kHintStartOnItem);
+    return;
+  }
+  ThrowAsSwiped(swipe);
+}
 
+float Toss::WhooshVolume(float force) const {
+  // Half volume at forceMin, full at forceMax.
+  const float span = forceMax - forceMin;
+  const float t = span > 0 ? std::clamp((force - forceMin) / span, 0.0f, 1.0f) : 1.0f;
+  return 0.5f + 0.5f * t;
+}
+
+bool Toss::ReadyToThrow() {
+  return IsPlaying() && countDown_ <= 0 && tossedCount_ < tossCount && tossObjectInstance_.Get() != nullptr;
+}
+
+bool Toss::ThrowAsSwiped(const zw::Swipe& swipe) {
+  // Nothing resting (no template could be spawned): nothing to throw or count.
+  if (!ReadyToThrow()) return false;
+  zw::GameObject* item = tossObjectInstance_.Get();
+  const float force = ForceFor(swipe);
   Release(ThrowVectorFor(swipe));
   gameOverCounter_ = gameOverTimeout;
   if (PlayerScore* score = playerScore()) score->SetTossedItems(tossedCount_);
+  sound_cue::Play(gameObject(), "whoosh", WhooshVolume(force));
+  if (item) onThrow.Raise(*item, force);
+  return true;
+}
+
+void Toss::ShowHint(const char* text) {
+  lastHint_ = text;
+  lastHintFrame_ = zw::Time::Get().frameCount();
+  onHint.Raise(text);
+  zw::log::Info(std::string("Toss::ShowHint, ") + text);
+  zw::FloatingText* floating = zw::FloatingText::Find();
+  zw::Camera* camera = zw::Camera::main();
+  if (!floating || !camera) return;
+  zw::GameObject* at = tossObjectInstance_.Get() ? tossObjectInstance_.Get() : hitTarget_.Get();
+  if (!at) return;
+  // Just above the item, so the next try is not covered.
+  const zw::Vec3 s = camera->WorldToScreenPoint(at->transform().position() + zw::Vec3(0, 0.35f, 0));
+  if (!(s.z > 0)) return;
+  floating->ShowText(zw::Vec2(s.x, s.y), text, zw::Color{1.0f, 0.93f, 0.55f, 1}, kHintSeconds, 12);
 }
 
 void Toss::AutoToss() {
@@ -295,6 +372,10 @@ void Toss::Release(zw::Vec3 relativeForce) {
   }
   countDown_ = kNextSpawnDelay;
   ++tossedCount_;
+  if (item) {
+    if (auto* p = item->GetComponent<TossProjectile>()) p->MarkThrown();
+    thrown_.emplace_back(item);
+  }
   zw::World::Get().Destroy(item, lifeTime);
   tossObjectInstance_.Reset();
 }

@@ -6,9 +6,11 @@
 // Playing) into one force on the item's rigid body, counts the throws, removes
 // thrown items after lifeTime and ends the game gameOverTimeout seconds after
 // the last swipe throw. An optional automatic thrower throws without swipes.
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/event.h"
 #include "engine/handle.h"
 #include "engine/manager_ref.h"
 #include "engine/math.h"
@@ -54,6 +56,20 @@ class Toss : public zw::Component {
   static constexpr float kSidewaysFactor = 0.75f;  // weight of the swipe's sideways part
   static constexpr float kHitTargetPressScale = 1.1f;
 
+  // Hints shown near the item for a rejected swipe, and how long.
+  static constexpr const char* kHintFaster = "Swipe faster";
+  static constexpr const char* kHintStartOnItem = "Start on the ball";
+  static constexpr const char* kHintStraight = "Swipe in a straight line";
+  static constexpr float kHintSeconds = 1.0f;
+  // The store key set once the swipe demonstration was shown.
+  static constexpr const char* kSwipeDemoKey = "SwipeDemoShown";
+
+  // Raised for every swipe or key throw: the item thrown and the force it was
+  // thrown with (forceMin..forceMax).
+  zw::Event<zw::GameObject&, float> onThrow;
+  // Raised when a hint is shown (the text).
+  zw::Event<const char*> onHint;
+
   // Starts a game of throwing: the resting item goes, the count restarts and
   // the first item is spawned 0.5 s later.
   void Reset();
@@ -72,6 +88,20 @@ class Toss : public zw::Component {
   // The force, in the item's own axes, that a swipe throws with.
   zw::Vec3 ThrowVectorFor(const zw::Swipe& swipe) const;
 
+  // A throw can be made now: Playing, an item rests, the next-item countdown
+  // is over and items are left.
+  bool ReadyToThrow();
+  // Throws the resting item as the swipe record says, through the same force
+  // rule, clamp and count as a swipe that started on the hit target (the
+  // record's start point is not checked). The key thrower builds such records.
+  // False when no throw could be made.
+  bool ThrowAsSwiped(const zw::Swipe& swipe);
+  // The whoosh's volume for a throw's force.
+  float WhooshVolume(float force) const;
+  // The last hint shown ("" when none yet) and the frame it was shown in.
+  const std::string& lastHint() const { return lastHint_; }
+  int lastHintFrame() const { return lastHintFrame_; }
+
   // State, for the interface, scripts and tests.
   float countDown() const { return countDown_; }
   int tossedCount() const { return tossedCount_; }
@@ -80,6 +110,7 @@ class Toss : public zw::Component {
   zw::GameObject* hitTarget() const { return hitTarget_.Get(); }
   float restingItemScale() const { return tossObjectCurrentScale_; }
 
+  void Awake() override;
   void OnEnable() override;
   void Start() override;
   void Update() override;
@@ -101,6 +132,10 @@ class Toss : public zw::Component {
   // The ray hit the hit target (or anything below it, or the item resting on it).
   bool IsOnHitTarget(const zw::RaycastHit& hit) const;
   bool IsPlaying();
+  // Shows a hint just above the resting item (or the hit target).
+  void ShowHint(const char* text);
+  // The first game on a fresh store: the help animation demonstrates a swipe.
+  void MaybeShowSwipeDemo();
   PlayerScore* playerScore();
   PlayerState* playerState();
 
@@ -119,6 +154,10 @@ class Toss : public zw::Component {
   bool started_ = false;
   bool subscribed_ = false;
   bool warnedNoTemplates_ = false;
+  bool swipeStartedOnTarget_ = false;  // the gesture being followed began on the hit target
+  std::string lastHint_;
+  int lastHintFrame_ = -1;
+  std::vector<zw::Handle<zw::GameObject>> thrown_;  // items thrown, until they are gone
   zw::ManagerRef<PlayerState> playerState_;
   zw::ManagerRef<PlayerScore> playerScore_;
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/floating_text.h"
 #include "engine/ui/widget.h"
 #include "engine/world.h"
+#include "gameplay/sound_cue.h"
 #include "gameplay/toss_projectile.h"
 #include "scoring/player_score.h"
 
@@ -27,6 +28,8 @@ void TossTarget::Reflect(zw::FieldBuilder<TossTarget>& f) {
 }
 
 PlayerScore* TossTarget::playerScore() { return playerScore_.Get(); }
+
+void TossTarget::Awake() { sound_cue::SourceOn(gameObject()); }
 
 void TossTarget::Start() { playerScore(); }
 
@@ -63,6 +66,7 @@ void TossTarget::OnTriggerEnter(zw::Collider& other) {
     const int points = hit ? score->IncreaseScore(projectile->lifetime) : score->DecreaseScore(projectile->lifetime);
     lastPoints_ = points;
     ShowPoints(points, hit ? kHitColor : kMissColor);
+    sound_cue::Play(gameObject(), hit ? "hit" : "miss", hit ? kHitVolume : kMissVolume);
   } else {
     zw::log::Warning("TossTarget::OnTriggerEnter, no PlayerScore; the item is not booked");
   }

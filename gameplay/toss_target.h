@@ -33,6 +33,9 @@ class TossTarget : public zw::Component {
   static constexpr float kStayDuration = 0.25f;
   static constexpr float kFloatSeconds = 0.75f;
   static constexpr zw::Color kHitColor{0, 1, 0, 1};
+  // The chime of a right item and the buzz of a wrong one.
+  static constexpr float kHitVolume = 0.9f;
+  static constexpr float kMissVolume = 0.8f;
   static constexpr zw::Color kMissColor{1, 0, 0, 1};
 
   // Whether an item counts as the expected one.
@@ -42,6 +45,7 @@ class TossTarget : public zw::Component {
   int lastPoints() const { return lastPoints_; }
   int bookings() const { return bookings_; }
 
+  void Awake() override;
   void Start() override;
   void OnTriggerEnter(zw::Collider& other) override;
 

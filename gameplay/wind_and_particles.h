@@ -12,7 +12,7 @@ namespace zw {
 class GameObject;
 }
 
-class WindBlown;
+class WindBlown;  // its header goes with the Reflect below (gameplay/wind_blown.h)
 
 class WindAndParticles : public zw::Component {
  public:
@@ -30,7 +30,13 @@ class WindAndParticles : public zw::Component {
 
   bool direction1() const { return direction1_; }
 
+  // The wind is heard while the level it blows in is the one being played
+  // (levels stand side by side; the others stay silent).
+  static constexpr float kWindVolume = 0.55f;
+  bool windHeard() const { return heard_; }
+
   void Start() override;
+  void Update() override;
 
   static void Reflect(zw::FieldBuilder<WindAndParticles>& f) {
     f.Field("setupEnabled", &WindAndParticles::setupEnabled)
@@ -45,4 +51,6 @@ class WindAndParticles : public zw::Component {
 
  private:
   bool direction1_ = false;
+  bool heard_ = false;
+  int level_ = -1;  // the level number of the "Level_" root above, 0 when none
 };

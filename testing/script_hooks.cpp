@@ -19,6 +19,8 @@
 #include "engine/ui/label.h"
 #include "engine/world.h"
 #include "common/extensions.h"
+#include "engine/ui/ui_system.h"
+#include "gameplay/key_toss.h"
 #include "gameplay/toss.h"
 #include "gameplay/toss_target.h"
 #include "scoring/player_level.h"
@@ -211,6 +213,14 @@ void Dump(nlohmann::json& out) {
   Toss* toss = ActiveToss();
   zw::GameObject* resting = toss ? toss->restingItem() : nullptr;
   out["restingItem"] = resting ? nlohmann::json(resting->tag()) : nlohmann::json();
+  out["hint"] = toss && !toss->lastHint().empty() ? nlohmann::json(toss->lastHint()) : nlohmann::json();
+  KeyToss* keys = toss ? toss->gameObject().GetComponent<KeyToss>() : nullptr;
+  out["keyThrow"] = keys ? nlohmann::json{{"aim", keys->aim()}, {"charging", keys->charging()}, {"power", keys->power()},
+                                          {"shown", keys->showing()}}
+                         : nlohmann::json();
+  zw::UiSystem* ui = zw::UiSystem::Get();
+  zw::Widget* focused = ui && ui->focusVisible() ? ui->focused() : nullptr;
+  out["focus"] = focused ? nlohmann::json(focused->gameObject().Path()) : nlohmann::json();
   nlohmann::json labels = nlohmann::json::object();
   if (zw::World* world = zw::World::Current()) {
     for (zw::Label* label : world->FindComponents<zw::Label>())
@@ -243,6 +253,7 @@ std::optional<float> AimDegrees(const zw::GameObject& hitTarget, zw::Vec3 point,
 void Register() {
   zw::ScriptCommandDef level;
   level.usage = "level N";
+  level.recorded = true;  // it chooses the level without input, so a recording keeps it
   level.minArgs = level.maxArgs = 1;
   level.validate = [](const std::vector<std::string>& args) -> std::string {
     int n = 0;

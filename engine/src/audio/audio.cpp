@@ -69,6 +69,7 @@ void Audio::OpenDevice() {
   }
 
   channels_.resize(static_cast<size_t>(Mix_AllocateChannels(def.mixChannels > 0 ? def.mixChannels : 32)));
+  voices_.resize(channels_.size());
   Mix_QuerySpec(&deviceFrequency_, &deviceFormat_, &deviceChannels_);
   log::Info("audio: driver '" + driver_ + "', " + std::to_string(deviceFrequency_) + " Hz, " +
             std::to_string(deviceChannels_) + " channels");
@@ -137,16 +138,16 @@ float Audio::EffectiveVolume(const AudioSource& source) const {
   return Clamp01(source.volume()) * (source.isMusic() ? music_ : sound_) * master_;
 }
 
+float Audio::ChannelVolume(int channel) const {
+  const ChannelUse& use = channels_[static_cast<size_t>(channel)];
+  if (use.ui) return uiClick_ * master_;
+  if (const AudioSource* s = use.source.Get()) return EffectiveVolume(*s);
+  return 0;
+}
+
 void Audio::ApplyVolume(int channel) {
   if (!open_ || channel < 0 || channel >= channelCount()) return;
-  const ChannelUse& use = channels_[static_cast<size_t>(channel)];
-  float v = 0;
-  if (use.ui) {
-    v = uiClick_ * master_;
-  } else if (const AudioSource* s = use.source.Get()) {
-    v = EffectiveVolume(*s);
-  }
-  Mix_Volume(channel, MixVolume(v));
+  Mix_Volume(channel, MixVolume(ChannelVolume(channel)));
 }
 
 void Audio::ApplyAllVolumes() {
@@ -186,6 +187,7 @@ int Audio::PlayClip(const std::shared_ptr<const AudioClip>& clip, bool loop, Aud
     use = {};
     return -1;
   }
+  voices_[static_cast<size_t>(channel)] = {clip, 0, loop, false};
   return channel;
 }
 
@@ -203,16 +205,21 @@ void Audio::StopChannel(int channel, const AudioSource* source) {
   if (!Owns(channel, source)) return;
   Mix_HaltChannel(channel);
   channels_[static_cast<size_t>(channel)] = {};
+  voices_[static_cast<size_t>(channel)] = {};
 }
 
 void Audio::PauseChannel(int channel, const AudioSource* source) {
-  if (Owns(channel, source) && Mix_Playing(channel)) Mix_Pause(channel);
+  if (Owns(channel, source) && Mix_Playing(channel)) {
+    Mix_Pause(channel);
+    voices_[static_cast<size_t>(channel)].paused = true;
+  }
 }
 
 void Audio::ResumeChannel(int channel, const AudioSource* source) {
   if (!Owns(channel, source)) return;
   ApplyVolume(channel);  // volumes may have changed while it was paused
   Mix_Resume(channel);
+  voices_[static_cast<size_t>(channel)].paused = false;
 }
 
 void Audio::PlayUiClick() {
@@ -299,9 +306,56 @@ void Audio::EndFrame() {
     if (!use.ui && use.source.IsSet() && !use.source.Get()) {
       Mix_HaltChannel(i);
       use = {};
+      voices_[static_cast<size_t>(i)] = {};
+    }
+  }
+  if (capturing_) {
+    // The frame's worth of samples, the fractions carried over to the next frame.
+    const double want = captureCarry_ + static_cast<double>(Time::Get().unscaledDeltaTime()) * captureRate();
+    const int n = static_cast<int>(want);
+    captureCarry_ = want - n;
+    if (n > 0) {
+      const size_t at = captured_.size();
+      captured_.resize(at + static_cast<size_t>(n), 0.0f);
+      MixInto(captured_.data() + at, n);
     }
   }
   ReleaseUnusedChunks();
+}
+
+void Audio::StartCapture(float reserveSeconds) {
+  captured_.clear();
+  if (reserveSeconds > 0) captured_.reserve(static_cast<size_t>(reserveSeconds * static_cast<float>(captureRate())));
+  captureCarry_ = 0;
+  capturing_ = open_;
+}
+
+void Audio::MixInto(float* out, int frames) {
+  if (!out || frames <= 0) return;
+  const double rate = captureRate();
+  for (size_t i = 0; i < voices_.size(); ++i) {
+    Voice& v = voices_[i];
+    if (!v.clip || v.paused) continue;
+    const std::vector<float>& samples = v.clip->samples();
+    const double size = static_cast<double>(samples.size());
+    if (size <= 0) continue;
+    const float gain = ChannelVolume(static_cast<int>(i));
+    const double step = v.clip->sampleRate() / rate;
+    double pos = v.position;
+    for (int k = 0; k < frames; ++k) {
+      if (pos >= size) {
+        if (!v.loop) break;
+        pos -= size;
+      }
+      out[k] += samples[static_cast<size_t>(pos)] * gain;
+      pos += step;
+    }
+    if (!v.loop && pos >= size) {
+      v.clip.reset();  // played out
+    } else {
+      v.position = pos;
+    }
+  }
 }
 
 ZW_REGISTER_MODULE(audio, "audio", 30, [](Engine&, const EngineDef& config) -> std::unique_ptr<EngineModule> {

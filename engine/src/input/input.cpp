@@ -156,6 +156,7 @@ void Input::Apply(const InputEvent& e) {
   switch (e.type) {
     case EventType::PointerDown: {
       Pointer& p = PointerSlot(e.pointerId);
+      if (observer_) observer_(e);
       if (p.down) {  // a second press without a release: end the first one
         if (PointerListener* c = p.capture) { p.capture = nullptr; c->OnPointerCancel(MakePointerEvent(p)); }
       }
@@ -169,6 +170,7 @@ void Input::Apply(const InputEvent& e) {
     }
     case EventType::PointerMove: {
       Pointer& p = PointerSlot(e.pointerId);
+      if (observer_) observer_(e);
       p.pixel = e.pixel;
       lastPixel_ = e.pixel;
       if (p.down && p.capture) p.capture->OnPointerDrag(MakePointerEvent(p));
@@ -177,6 +179,7 @@ void Input::Apply(const InputEvent& e) {
     case EventType::PointerUp: {
       Pointer& p = PointerSlot(e.pointerId);
       if (!p.down) break;
+      if (observer_) observer_(e);
       p.pixel = e.pixel;
       p.down = false;
       lastPixel_ = e.pixel;
@@ -187,23 +190,38 @@ void Input::Apply(const InputEvent& e) {
       }
       break;
     }
+    case EventType::PointerCancel: {
+      Pointer& p = PointerSlot(e.pointerId);
+      if (!p.down) break;
+      if (observer_) observer_(e);
+      p.down = false;
+      if (PointerListener* c = p.capture) {
+        p.capture = nullptr;
+        c->OnPointerCancel(MakePointerEvent(p));
+      }
+      break;
+    }
     case EventType::KeyDown:
       if (e.key == Key::Unknown || keyHeld_[Index(e.key)]) break;
+      if (observer_) observer_(e);
       keyHeld_[Index(e.key)] = 1;
       keyDown_[Index(e.key)] = 1;
       break;
     case EventType::KeyUp:
       if (e.key == Key::Unknown || !keyHeld_[Index(e.key)]) break;
+      if (observer_) observer_(e);
       keyHeld_[Index(e.key)] = 0;
       keyUp_[Index(e.key)] = 1;
       break;
     case EventType::ButtonDown:
       if (buttonHeld_[Index(e.button)]) break;
+      if (observer_) observer_(e);
       buttonHeld_[Index(e.button)] = 1;
       buttonDown_[Index(e.button)] = 1;
       break;
     case EventType::ButtonUp:
       if (!buttonHeld_[Index(e.button)]) break;
+      if (observer_) observer_(e);
       buttonHeld_[Index(e.button)] = 0;
       buttonUp_[Index(e.button)] = 1;
       break;
@@ -211,14 +229,8 @@ void Input::Apply(const InputEvent& e) {
 }
 
 void Input::ReleaseAll() {
-  for (Pointer& p : pointers_) {
-    if (!p.down) continue;
-    p.down = false;
-    if (PointerListener* c = p.capture) {
-      p.capture = nullptr;
-      c->OnPointerCancel(MakePointerEvent(p));
-    }
-  }
+  for (Pointer& p : pointers_)
+    if (p.down) Apply({EventType::PointerCancel, p.id});
   for (int k = 0; k < kKeyCount; ++k) Apply({EventType::KeyUp, 0, {}, static_cast<Key>(k)});
   for (int b = 0; b < kControllerButtonCount; ++b)
     Apply({EventType::ButtonUp, 0, {}, Key::Unknown, static_cast<ControllerButton>(b)});
@@ -243,6 +255,20 @@ void Input::InjectPointerMove(Vec2 pixel, int pointerId) {
 void Input::InjectPointerUp(Vec2 pixel, int pointerId) {
   CheckPointerId(pointerId);
   queue_.push_back({EventType::PointerUp, pointerId, pixel});
+}
+void Input::InjectPointerCancel(int pointerId) {
+  CheckPointerId(pointerId);
+  queue_.push_back({EventType::PointerCancel, pointerId});
+}
+void Input::Inject(const InputEvent& e) {
+  switch (e.type) {
+    case EventType::PointerDown:
+    case EventType::PointerMove:
+    case EventType::PointerUp:
+    case EventType::PointerCancel: CheckPointerId(e.pointerId); break;
+    default: break;
+  }
+  queue_.push_back(e);
 }
 void Input::InjectKeyDown(Key key) { queue_.push_back({EventType::KeyDown, 0, {}, key}); }
 void Input::InjectKeyUp(Key key) { queue_.push_back({EventType::KeyUp, 0, {}, key}); }

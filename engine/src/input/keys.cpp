@@ -54,6 +54,25 @@ std::optional<Key> KeyFromName(std::string_view name) {
   return std::nullopt;
 }
 
+namespace {
+constexpr std::array<const char*, kControllerButtonCount> kButtonNames{
+    "pad-a",      "pad-b",      "pad-x",         "pad-y",          "pad-back", "pad-guide", "pad-start", "pad-lstick",
+    "pad-rstick", "pad-lshoulder", "pad-rshoulder", "pad-up", "pad-down",  "pad-left",  "pad-right"};
+}  // namespace
+
+std::optional<ControllerButton> ControllerButtonFromName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (size_t i = 0; i < kButtonNames.size(); ++i)
+    if (lower == kButtonNames[i]) return static_cast<ControllerButton>(i);
+  return std::nullopt;
+}
+
+std::string_view ControllerButtonName(ControllerButton button) {
+  const size_t i = static_cast<size_t>(button);
+  return i < kButtonNames.size() ? kButtonNames[i] : "";
+}
+
 std::string_view KeyName(Key key) {
   size_t i = static_cast<size_t>(key);
   if (i >= Names().names.size()) return {};

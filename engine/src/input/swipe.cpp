@@ -30,6 +30,7 @@ bool SwipeRecognizer::OnPointerDown(const PointerEvent& e) {
   if (tracking_) return false;
   tracking_ = true;
   valid_ = true;
+  reason_ = SwipeRejection::None;
   haveDirection_ = false;
   pointerId_ = e.pointerId;
   mouse_ = e.mouse;
@@ -48,6 +49,7 @@ bool SwipeRecognizer::OnPointerDown(const PointerEvent& e) {
 void SwipeRecognizer::CheckPath(Vec2 point, double time) {
   if (time - startTime_ > settings_.maxDuration) {
     valid_ = false;
+    reason_ = SwipeRejection::TooSlow;
     return;
   }
   const float sampleLength = std::max(2.0f, minDistancePixels() * 0.25f);
@@ -60,7 +62,10 @@ void SwipeRecognizer::CheckPath(Vec2 point, double time) {
   } else {
     float cosTurn = glm::dot(stretch / length, firstDirection_);
     float turn = glm::degrees(std::acos(std::clamp(cosTurn, -1.0f, 1.0f)));
-    if (turn > settings_.maxDirectionChange) valid_ = false;
+    if (turn > settings_.maxDirectionChange) {
+      valid_ = false;
+      reason_ = SwipeRejection::Turned;
+    }
   }
   lastSample_ = point;
 }
@@ -76,8 +81,16 @@ void SwipeRecognizer::Finish(const PointerEvent& e, bool released) {
   if (!tracking_ || e.pointerId != pointerId_) return;
   if (valid_) CheckPath(e.position, e.time);
   Swipe record = MakeRecord(e);
-  bool isSwipe = released && valid_ && record.duration <= settings_.maxDuration &&
-                 glm::length(record.direction) >= minDistancePixels();
+  if (!released) {
+    record.rejection = SwipeRejection::Cancelled;
+  } else if (!valid_) {
+    record.rejection = reason_;
+  } else if (record.duration > settings_.maxDuration) {
+    record.rejection = SwipeRejection::TooSlow;
+  } else if (glm::length(record.direction) < minDistancePixels()) {
+    record.rejection = SwipeRejection::TooShort;
+  }
+  const bool isSwipe = record.rejection == SwipeRejection::None;
   tracking_ = false;
   valid_ = false;
   onSwipeEnd.Raise(record);

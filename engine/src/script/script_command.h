@@ -2,21 +2,31 @@
 // Internal parts of the script runner: one parsed command with its run state,
 // the parser, the shared extension registry and the render-side helpers.
 #include <functional>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "engine/script/script.h"
 #include "engine/math.h"
 
 namespace zw {
 
+// The latest frame an `at` may name, and the farthest a recorded point may lie.
+inline constexpr int64_t kMaxAtFrame = 100000000;
+inline constexpr float kMaxRecordedPixel = 100000.0f;
+
 struct ScriptRunner::Command {
-  enum class Kind { Frames, Wait, Swipe, SwipeFrom, TapPoint, TapObject, Key, Screenshot, Dump, Game };
+  enum class Kind {
+    Frames, Wait, Swipe, SwipeFrom, TapPoint, TapObject, Key, Hold, Screenshot, Dump, Game,
+    At, Input, Seed, Screen, FrameTime, Device
+  };
   Kind kind = Kind::Frames;
   int line = 0;
   std::string name;               // the command word
@@ -28,7 +38,13 @@ struct ScriptRunner::Command {
   Vec2 to{0, 0};     // swipe end; for swipe-from the offset until resolved
   std::string object;
   Key key = Key::Unknown;
+  bool isButton = false;  // key and hold: a controller button, not a key
+  ControllerButton button = ControllerButton::A;
   std::string file;
+  InputEvent event;                // input: the event to inject
+  int64_t target = 0;              // at: the frame; seed: the seed; screen: the width
+  int64_t target2 = 0;             // screen: the height
+  std::shared_ptr<Command> then;   // at: the command run in that frame (may be empty)
   // Run state.
   int step = 0;
   float elapsed = 0;

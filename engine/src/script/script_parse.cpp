@@ -1,5 +1,7 @@
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/log.h"
@@ -12,6 +14,12 @@ namespace {
 using Kind = ScriptRunner::Command::Kind;
 
 bool ParseInt(const std::string& s, int& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+bool ParseInt64(const std::string& s, int64_t& out) {
   const char* end = s.data() + s.size();
   auto [p, ec] = std::from_chars(s.data(), end, out);
   return ec == std::errc() && p == end;
@@ -59,6 +67,21 @@ struct Parser {
   }
 };
 
+// A key or a controller button by name into an event of the matching type.
+std::string KeyOrButton(const std::string& command, const std::string& name, bool down, InputEvent& e) {
+  if (auto button = ControllerButtonFromName(name)) {
+    e.type = down ? InputEventType::ButtonDown : InputEventType::ButtonUp;
+    e.button = *button;
+    return "";
+  }
+  if (auto key = KeyFromName(name)) {
+    e.type = down ? InputEventType::KeyDown : InputEventType::KeyUp;
+    e.key = *key;
+    return "";
+  }
+  return command + ": unknown key " + Quote(name);
+}
+
 }  // namespace
 
 std::string Tokenize(std::string_view line, std::vector<std::string>& words) {
@@ -89,7 +112,9 @@ std::string Tokenize(std::string_view line, std::vector<std::string>& words) {
 }
 
 bool IsBuiltIn(std::string_view name) {
-  static const char* const kNames[] = {"frames", "wait", "swipe", "swipe-from", "tap", "key", "screenshot", "dump"};
+  static const char* const kNames[] = {"frames",   "wait",   "swipe", "swipe-from", "tap",  "key",    "hold",
+                                       "screenshot", "dump", "at",    "down",       "move", "up",     "cancel",
+                                       "key-down",   "key-up", "seed", "screen",     "frame-time", "device"};
   for (const char* n : kNames)
     if (name == n) return true;
   return false;
@@ -131,12 +156,76 @@ std::string ParseCommand(const std::vector<std::string>& words, ScriptRunner::Co
     } else {
       return "tap: expected 'tap X Y' or 'tap OBJECT', got " + std::to_string(p.argc()) + " arguments";
     }
-  } else if (name == "key") {
-    out.kind = Kind::Key;
-    if (!p.Count(1, "key NAME")) return p.error;
-    auto key = KeyFromName(p.arg(0));
-    if (!key) return "key: unknown key " + Quote(p.arg(0)) + " (escape, space, return, a-z, 0-9, up, down, left, right, f1-f12...)";
-    out.key = *key;
+  } else if (name == "key" || name == "hold") {
+    const bool hold = name == "hold";
+    out.kind = hold ? Kind::Hold : Kind::Key;
+    if (!p.Count(hold ? 2 : 1, hold ? "hold NAME SECONDS" : "key NAME")) return p.error;
+    if (auto button = ControllerButtonFromName(p.arg(0))) {
+      out.isButton = true;
+      out.button = *button;
+    } else if (auto key = KeyFromName(p.arg(0))) {
+      out.key = *key;
+    } else {
+      return name + ": unknown key " + Quote(p.arg(0)) +
+             " (escape, space, return, a-z, 0-9, up, down, left, right, f1-f12..., or a controller's pad-a, pad-b, "
+             "pad-up, pad-down, pad-left, pad-right...)";
+    }
+    if (hold && !p.Seconds(1, out.seconds)) return p.error;
+  } else if (name == "at") {
+    out.kind = Kind::At;
+    if (p.argc() < 1) return "at: expected a frame number (at FRAME [COMMAND ...])";
+    if (!ParseInt64(p.arg(0), out.target) || out.target < 0 || out.target > kMaxAtFrame)
+      return "at: FRAME '" + p.arg(0) + "' is not a frame number from 0 to " + std::to_string(kMaxAtFrame);
+    if (p.argc() > 1) {
+      std::vector<std::string> rest(words.begin() + 2, words.end());
+      if (rest[0] == "at" || rest[0] == "seed") return "at: '" + rest[0] + "' cannot follow at";
+      auto then = std::make_shared<ScriptRunner::Command>();
+      if (std::string err = ParseCommand(rest, *then); !err.empty()) return err;
+      out.then = std::move(then);
+    }
+  } else if (name == "down" || name == "move" || name == "up" || name == "cancel") {
+    out.kind = Kind::Input;
+    const bool cancel = name == "cancel";
+    if (!p.Count(cancel ? 1 : 3, cancel ? "cancel ID" : (name + " ID X Y").c_str())) return p.error;
+    if (!ParseInt(p.arg(0), out.event.pointerId) || out.event.pointerId < kMousePointerId || out.event.pointerId > 9)
+      return name + ": ID '" + p.arg(0) + "' is not a pointer id (-1 the mouse, 0 to 9 fingers)";
+    if (!cancel) {
+      if (!p.Number(1, "X", out.event.pixel.x) || !p.Number(2, "Y", out.event.pixel.y)) return p.error;
+      if (std::fabs(out.event.pixel.x) > kMaxRecordedPixel || std::fabs(out.event.pixel.y) > kMaxRecordedPixel)
+        return name + ": the point is farther than " + std::to_string(static_cast<int>(kMaxRecordedPixel)) +
+               " pixels from the screen";
+    }
+    out.event.type = name == "down"   ? InputEventType::PointerDown
+                     : name == "move" ? InputEventType::PointerMove
+                     : name == "up"   ? InputEventType::PointerUp
+                                      : InputEventType::PointerCancel;
+  } else if (name == "key-down" || name == "key-up") {
+    out.kind = Kind::Input;
+    if (!p.Count(1, (name + " NAME").c_str())) return p.error;
+    if (std::string err = KeyOrButton(name, p.arg(0), name == "key-down", out.event); !err.empty()) return err;
+  } else if (name == "seed") {
+    out.kind = Kind::Seed;
+    if (!p.Count(1, "seed N")) return p.error;
+    uint64_t seed = 0;
+    const char* end = p.arg(0).data() + p.arg(0).size();
+    auto [ptr, ec] = std::from_chars(p.arg(0).data(), end, seed);
+    if (ec != std::errc() || ptr != end) return "seed: N '" + p.arg(0) + "' is not a whole number (0 or more)";
+    out.target = static_cast<int64_t>(seed);
+  } else if (name == "screen") {
+    out.kind = Kind::Screen;
+    if (!p.Count(2, "screen WIDTH HEIGHT")) return p.error;
+    if (!ParseInt64(p.arg(0), out.target) || !ParseInt64(p.arg(1), out.target2) || out.target <= 0 || out.target2 <= 0 ||
+        out.target > 100000 || out.target2 > 100000)
+      return "screen: WIDTH and HEIGHT must be whole numbers of pixels, got " + p.arg(0) + " " + p.arg(1);
+  } else if (name == "device") {
+    out.kind = Kind::Device;
+    if (!p.Count(1, "device tv|desktop")) return p.error;
+    if (p.arg(0) != "tv" && p.arg(0) != "desktop") return "device: expected tv or desktop, got '" + p.arg(0) + "'";
+    out.target = p.arg(0) == "tv" ? 1 : 0;
+  } else if (name == "frame-time") {
+    out.kind = Kind::FrameTime;
+    if (!p.Count(1, "frame-time SECONDS") || !p.Seconds(0, out.seconds)) return p.error;
+    if (out.seconds <= 0 || out.seconds > 1) return "frame-time: SECONDS must be above 0 and at most 1, got " + p.arg(0);
   } else if (name == "screenshot" || name == "dump") {
     out.kind = name == "dump" ? Kind::Dump : Kind::Screenshot;
     if (!p.Count(1, name == "dump" ? "dump FILE" : "screenshot FILE")) return p.error;

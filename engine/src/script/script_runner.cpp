@@ -1,5 +1,7 @@
 // Loading a script and running it one frame at a time.
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/script/script_record.h"
 #include "engine/log.h"
 #include "script/script_command.h"
 
@@ -88,12 +91,12 @@ bool AdvanceSwipe(Command& c, Input& input, float dt) {
 
 // One frame of a command. Returns true when it is done and the next command
 // may start in this same frame; sets err when it fails.
-bool RunCommand(Engine& engine, Command& c, std::string& err) {
+bool RunCommand(Engine& engine, Command& c, std::string& err, ScriptRecorder* recorder) {
   Input* input = engine.GetModule<Input>();
   const float dt = FrameTime(engine.time());
   const Platform& screen = engine.platform();
   bool needsInput = c.kind == Kind::Swipe || c.kind == Kind::SwipeFrom || c.kind == Kind::TapPoint ||
-                    c.kind == Kind::TapObject || c.kind == Kind::Key;
+                    c.kind == Kind::TapObject || c.kind == Kind::Key || c.kind == Kind::Hold || c.kind == Kind::Input;
   if (needsInput && !input) {
     err = c.name + ": the input module is not running";
     return false;
@@ -144,15 +147,84 @@ bool RunCommand(Engine& engine, Command& c, std::string& err) {
       return false;
 
     case Kind::Key:
+    case Kind::Hold:
+      // Down in the first frame; up in the next one (key), or once SECONDS of
+      // unscaled frame time have passed since the down frame (hold).
       if (c.step == 0) {
-        input->InjectKeyDown(c.key);
-      } else if (c.step == 1) {
-        input->InjectKeyUp(c.key);
-      } else {
-        return true;
+        if (c.isButton) input->InjectButtonDown(c.button);
+        else input->InjectKeyDown(c.key);
+        c.step = 1;
+        return false;
       }
-      ++c.step;
-      return false;
+      if (c.step == 1) {
+        if (c.kind == Kind::Hold && c.elapsed + dt < c.seconds - kTimeSlack) {
+          c.elapsed += dt;
+          return false;
+        }
+        if (c.isButton) input->InjectButtonUp(c.button);
+        else input->InjectKeyUp(c.key);
+        c.step = 2;
+        return false;
+      }
+      return true;
+
+    case Kind::At: {
+      const int64_t now = engine.time().frameCount();
+      if (c.step == 0) {
+        if (now < c.target) return false;
+        if (now > c.target) {
+          err = "at: frame " + std::to_string(c.target) + " has already passed (this is frame " + std::to_string(now) + ")";
+          return false;
+        }
+        c.step = 1;
+      }
+      return !c.then || RunCommand(engine, *c.then, err, recorder);
+    }
+
+    case Kind::Input:
+      input->Inject(c.event);
+      return true;
+
+    case Kind::Seed:
+      if (engine.config().seed != static_cast<uint64_t>(c.target)) {
+        err = "seed: this run uses seed " + std::to_string(engine.config().seed) + ", the script was made with seed " +
+              std::to_string(static_cast<uint64_t>(c.target)) + " (put the seed line first, or run with --seed " +
+              std::to_string(static_cast<uint64_t>(c.target)) + ")";
+        return false;
+      }
+      return true;
+
+    case Kind::Screen:
+      if (screen.screenWidth() != c.target || screen.screenHeight() != c.target2) {
+        err = "screen: the script was made on a " + std::to_string(c.target) + "x" + std::to_string(c.target2) +
+              " screen, this one is " + std::to_string(screen.screenWidth()) + "x" +
+              std::to_string(screen.screenHeight()) + " (run with --size " + std::to_string(c.target) + "x" +
+              std::to_string(c.target2) + ")";
+        return false;
+      }
+      return true;
+
+    case Kind::Device: {
+      const bool tv = engine.config().androidTV || screen.IsAndroidTV();
+      if (tv != (c.target == 1)) {
+        err = c.target == 1 ? "device: the script was made on a TV box (run with --tv)"
+                            : "device: the script was made on a desktop (run without --tv)";
+        return false;
+      }
+      return true;
+    }
+
+    case Kind::FrameTime: {
+      const Time& time = engine.time();
+      if (!time.fixedFrameMode() || std::fabs(time.fixedFrameTime() - c.seconds) > 1e-6f * c.seconds) {
+        char buf[32];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, c.seconds);
+        *(ec == std::errc() ? end : buf) = '\0';
+        err = std::string("frame-time: the script was made with frames of ") + buf + " s (run with --fixed-dt " + buf + ")";
+        return false;
+      }
+      return true;
+    }
 
     case Kind::Screenshot:
       CreateParentFolders(c.file);
@@ -171,6 +243,7 @@ bool RunCommand(Engine& engine, Command& c, std::string& err) {
         return false;
       }
       ScriptCommandDef def = it->second;  // a copy: the command may change the registry
+      if (def.recorded && recorder) recorder->RecordCommand(engine.time().frameCount(), c.name, c.args);
       err = def.run(c.args);
       if (!err.empty()) err = c.name + ": " + err;
       return err.empty();
@@ -292,7 +365,7 @@ void ScriptRunner::Step(Engine& engine) {
   while (pc_ < commands_.size()) {
     Command& c = commands_[pc_];
     std::string err;
-    bool done = RunCommand(engine, c, err);
+    bool done = RunCommand(engine, c, err, recorder_);
     if (!err.empty()) {
       Fail(c.line, err);
       return;
@@ -314,6 +387,21 @@ void ScriptRunner::Fail(int line, const std::string& message, bool logIt) {
   finished_ = true;
   SetPlayerInput(engine_, true);
   if (logIt) log::Error("Script: " + error_);
+}
+
+std::optional<uint64_t> ScriptRunner::ReadSeed(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  std::vector<std::string> words;
+  while (std::getline(in, line)) {
+    if (!script::Tokenize(line, words).empty()) return std::nullopt;
+    if (words.empty()) continue;
+    if (words[0] != "seed" || words.size() != 2) return std::nullopt;  // only before every other command
+    Command c;
+    if (!script::ParseCommand(words, c).empty()) return std::nullopt;
+    return static_cast<uint64_t>(c.target);
+  }
+  return std::nullopt;
 }
 
 int ScriptRunner::currentLine() const { return pc_ < commands_.size() && loaded_ ? commands_[pc_].line : 0; }

@@ -62,12 +62,12 @@ void FloatingText::EnsurePool() {
   const size_t n = static_cast<size_t>(std::clamp(poolSize, 1, 256));
   if (pool_.size() == n) return;
   pool_.resize(n);
-  for (Entry& e : pool_) e.mesh.Reserve(16);
+  for (Entry& e : pool_) e.mesh.Reserve(32);
 }
 
 void FloatingText::Awake() { EnsurePool(); }
 
-void FloatingText::Show(Vec2 screenPoint, int value, Color c, float stayDuration) {
+FloatingText::Entry& FloatingText::TakeSlot(Vec2 screenPoint, Color c, float stayDuration) {
   EnsurePool();
   Entry* slot = nullptr;
   for (Entry& e : pool_)
@@ -83,9 +83,24 @@ void FloatingText::Show(Vec2 screenPoint, int value, Color c, float stayDuration
   slot->age = 0;
   slot->stay = stayDuration > 0 ? stayDuration : 1.0f;
   slot->color = c;
-  slot->textLength = FormatSignedValue(value, slot->text.data(), static_cast<int>(slot->text.size()));
+  slot->drift = -1;
   slot->serial = ++serial_;
   slot->builtSize = 0;
+  return *slot;
+}
+
+void FloatingText::Show(Vec2 screenPoint, int value, Color c, float stayDuration) {
+  Entry& slot = TakeSlot(screenPoint, c, stayDuration);
+  slot.textLength = FormatSignedValue(value, slot.text.data(), static_cast<int>(slot.text.size()));
+}
+
+void FloatingText::ShowText(Vec2 screenPoint, std::string_view text, Color c, float stayDuration, float drift) {
+  Entry& slot = TakeSlot(screenPoint, c, stayDuration);
+  const size_t n = std::min(text.size(), slot.text.size() - 1);
+  std::copy_n(text.data(), n, slot.text.data());
+  slot.text[n] = '\0';
+  slot.textLength = static_cast<int>(n);
+  slot.drift = drift;
 }
 
 void FloatingText::Show(Vec3 worldPoint, const Camera& camera, int value, Color c, float stayDuration) {
@@ -151,7 +166,7 @@ void FloatingText::Draw(UiDrawContext& ctx, const UiFrame& frame) {
       atlas_->Touch(ctx.frame);
     }
     const float t = std::clamp(e.age / e.stay, 0.0f, 1.0f);
-    const float rise = driftDistance * (1.0f - (1.0f - t) * (1.0f - t));  // fast, then slowing
+    const float rise = (e.drift >= 0 ? e.drift : driftDistance) * (1.0f - (1.0f - t) * (1.0f - t));  // fast, then slowing
     const float fade = (t < 0.5f ? 1.0f : 1.0f - (t - 0.5f) * 2.0f) * frame.alpha * e.color.a * color.a;
     if (fade <= 0) continue;
     const TextExtent& ext = e.mesh.extent();

@@ -61,6 +61,11 @@ bool UiSystem::Submit() {
   return true;
 }
 
+void UiSystem::SetGameplayKeys(bool claimed) {
+  if (claimed && !gameplayKeys_) HideFocus();
+  gameplayKeys_ = claimed;
+}
+
 void UiSystem::HandleKeys() {
   Input* in = Input::Current();
   if (!in || in != input_) return;
@@ -75,13 +80,26 @@ void UiSystem::HandleKeys() {
       {Key::Left, ControllerButton::DPadLeft, NavDirection::Left},
       {Key::Right, ControllerButton::DPadRight, NavDirection::Right},
   };
-  for (const Binding& b : kArrows)
-    if (in->GetKeyDown(b.key) || in->GetControllerButtonDown(b.button)) Navigate(b.direction);
+  if (gameplayKeys_ && !focusVisible_) {
+    // The game owns the keys; only Up reaches the controls.
+    if (in->GetKeyDown(Key::Up) || in->GetControllerButtonDown(ControllerButton::DPadUp)) Navigate(NavDirection::Up);
+    return;
+  }
+  for (const Binding& b : kArrows) {
+    if (!in->GetKeyDown(b.key) && !in->GetControllerButtonDown(b.button)) continue;
+    Widget* before = focused_.Get();
+    Widget* after = Navigate(b.direction);
+    // Down from the lowest control gives the keys back to the game.
+    if (gameplayKeys_ && b.direction == NavDirection::Down && after == before) {
+      HideFocus();
+      return;
+    }
+  }
   if (in->GetKeyDown(Key::Return) || in->GetKeyDown(Key::Space) || in->GetControllerButtonDown(ControllerButton::A))
     Submit();
 
   // On a TV box the focus is always somewhere once there is a control.
-  if (def_.tvMode) {
+  if (def_.tvMode && !gameplayKeys_) {
     Widget* w = focused_.Get();
     if (!w || !w->IsShown() || !w->Interactive() || !UnderModal(*w)) {
       FocusCandidates(candidates_);

@@ -76,8 +76,9 @@ TEST(SwipeRecognizer, GesturesThatAreNoSwipe) {
     const char* what;
     std::vector<zw::Vec2> path;
     double step;
-    bool swipe;
+    zw::SwipeRejection rejection;  // None: a swipe
   };
+  using R = zw::SwipeRejection;
   std::vector<zw::Vec2> hook = Line({200, 500}, {200, 300}, 8);  // up 200 px ...
   for (auto p : Line({200, 300}, {450, 300}, 8)) hook.push_back(p);  // ... then 90 degrees right
   std::vector<zw::Vec2> bend = Line({200, 500}, {200, 300}, 8);  // up, then 40 degrees off
@@ -85,19 +86,21 @@ TEST(SwipeRecognizer, GesturesThatAreNoSwipe) {
   std::vector<zw::Vec2> back = Line({200, 500}, {200, 300}, 8);  // up, then straight back down
   for (auto p : Line({200, 300}, {200, 450}, 8)) back.push_back(p);
   std::vector<Case> cases{
-      {"a 20 px drag is shorter than the 30 px minimum", Line({100, 100}, {120, 100}, 4), 0.02, false},
-      {"31 px is long enough", Line({100, 100}, {131, 100}, 4), 0.02, true},
-      {"a tap", {{100, 100}, {100, 100}}, 0.05, false},
-      {"1.6 s is slower than the 1.5 s limit", Line({100, 600}, {100, 100}, 16), 0.1, false},
-      {"1.4 s is within the limit", Line({100, 600}, {100, 100}, 14), 0.1, true},
-      {"a right-angle hook turns beyond 60 degrees", hook, 0.02, false},
-      {"a 40 degree bend stays within 60", bend, 0.02, true},
-      {"turning back", back, 0.02, false},
+      {"a 20 px drag is shorter than the 30 px minimum", Line({100, 100}, {120, 100}, 4), 0.02, R::TooShort},
+      {"31 px is long enough", Line({100, 100}, {131, 100}, 4), 0.02, R::None},
+      {"a tap", {{100, 100}, {100, 100}}, 0.05, R::TooShort},
+      {"1.6 s is slower than the 1.5 s limit", Line({100, 600}, {100, 100}, 16), 0.1, R::TooSlow},
+      {"a short press held 2 s is slow, not short", Line({100, 600}, {100, 590}, 2), 1.0, R::TooSlow},
+      {"1.4 s is within the limit", Line({100, 600}, {100, 100}, 14), 0.1, R::None},
+      {"a right-angle hook turns beyond 60 degrees", hook, 0.02, R::Turned},
+      {"a 40 degree bend stays within 60", bend, 0.02, R::None},
+      {"turning back", back, 0.02, R::Turned},
   };
   for (const Case& c : cases) {
     Gesture g;
     g.Play(c.path, c.step);
-    EXPECT_EQ(g.swipes.size(), c.swipe ? 1u : 0u) << c.what;
+    EXPECT_EQ(g.swipes.size(), c.rejection == R::None ? 1u : 0u) << c.what;
+    EXPECT_EQ(g.lastEnd.rejection, c.rejection) << c.what << ": the end record tells why";
     EXPECT_EQ(g.events.front(), "start") << c.what;
     EXPECT_EQ(std::count(g.events.begin(), g.events.end(), "end"), 1) << c.what << ": every start has one end";
   }
@@ -123,6 +126,7 @@ TEST(SwipeRecognizer, FollowsOnePointerAndCancelEndsWithoutSwipe) {
   g.rec.OnPointerDrag(Gesture::At({100, 300}, 0.1));
   g.rec.OnPointerCancel(Gesture::At({100, 300}, 0.1));
   EXPECT_EQ(g.events, (std::vector<std::string>{"start", "swiping", "end"}));
+  EXPECT_EQ(g.lastEnd.rejection, zw::SwipeRejection::Cancelled);
   EXPECT_FALSE(g.rec.tracking());
 }
 

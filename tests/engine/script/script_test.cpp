@@ -55,6 +55,25 @@ TEST_F(ScriptTest, BadLinesFailAtLoadWithTheirLineNumber) {
       {"screenshot", "screenshot: expected 1 argument (screenshot FILE), got 0"},
       {"dump a.json b.json", "dump: expected 1 argument (dump FILE), got 2"},
       {"tap \"Play Button", "unterminated quote"},
+      {"hold space", "hold: expected 2 arguments (hold NAME SECONDS), got 1"},
+      {"hold pad-q 1", "hold: unknown key 'pad-q'"},
+      {"hold space -1", "hold: SECONDS must be 0 to 3600"},
+      {"hold space 3601", "hold: SECONDS must be 0 to 3600"},
+      {"at", "at: expected a frame number"},
+      {"at -1 key-down a", "at: FRAME '-1' is not a frame number"},
+      {"at 100000001", "at: FRAME '100000001' is not a frame number"},
+      {"at 5 at 6", "at: 'at' cannot follow at"},
+      {"at 5 bogus", "unknown command 'bogus'"},
+      {"down 10 1 2", "down: ID '10' is not a pointer id"},
+      {"move -2 1 2", "move: ID '-2' is not a pointer id"},
+      {"up 0 1", "up: expected 3 arguments (up ID X Y), got 2"},
+      {"down 0 1e9 2", "down: the point is farther than 100000 pixels"},
+      {"key-down banana", "key-down: unknown key 'banana'"},
+      {"seed -3", "seed: N '-3' is not a whole number"},
+      {"screen 1280", "screen: expected 2 arguments (screen WIDTH HEIGHT), got 1"},
+      {"screen 0 720", "screen: WIDTH and HEIGHT must be whole numbers"},
+      {"frame-time 0", "frame-time: SECONDS must be above 0"},
+      {"device phone", "device: expected tv or desktop, got 'phone'"},
   };
   for (const Case& c : cases) {
     zw::ScriptRunner runner;
@@ -81,10 +100,24 @@ TEST_F(ScriptTest, GoodScriptLoadsEveryCommand) {
       "tap 100 650\n"
       "tap PlayButton\n"
       "key ESCAPE\n"
+      "key pad-a\n"
+      "hold space 0.8\n"
+      "hold PAD-LEFT 0\n"
+      "at 40 down -1 640.5 300.25\n"
+      "at 41\n"
+      "move 0 1 2\n"
+      "up 9 1 2\n"
+      "cancel 0\n"
+      "key-down return\n"
+      "key-up pad-start\n"
+      "seed 18446744073709551615\n"
+      "screen 1280 720\n"
+      "frame-time 0.016666668\n"
+      "device desktop\n"
       "screenshot out/a.png\n"
       "dump out/state.json\n");
   ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(runner.commandCount(), 9);
+  EXPECT_EQ(runner.commandCount(), 23);
   EXPECT_EQ(runner.currentLine(), 3);
   EXPECT_FALSE(runner.finished());
 }
@@ -190,6 +223,40 @@ TEST_F(ScriptRunTest, KeyIsHeldForOneFrame) {
   EXPECT_TRUE(runner_.finished());
 }
 
+TEST_F(ScriptRunTest, HoldKeepsAKeyOrButtonDownForItsSeconds) {
+  struct Case {
+    const char* script;
+    int heldFrames;
+  } cases[] = {{"hold space 0.5\n", 30}, {"hold pad-a 0.1\n", 6}, {"hold return 0\n", 1}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(runner_.LoadText(c.script).ok);
+    int held = 0;
+    for (int i = 0; i < 60; ++i) {
+      Frame();
+      held += input_->GetKey(zw::Key::Space) || input_->GetKey(zw::Key::Return) ||
+              input_->GetControllerButton(zw::ControllerButton::A);
+    }
+    EXPECT_EQ(held, c.heldFrames) << c.script;
+    EXPECT_TRUE(runner_.finished());
+  }
+}
+
+TEST_F(ScriptRunTest, AtWaitsForItsFrameAndALateOneFails) {
+  const int start = engine_.time().frameCount();
+  const std::string script = "at " + std::to_string(start + 5) + " key-down pad-b\nat " + std::to_string(start + 7) +
+                             " key-up pad-b\nat " + std::to_string(start + 3) + "\n";
+  ASSERT_TRUE(runner_.LoadText(script).ok);
+  std::vector<int> held;
+  for (int i = 0; i < 9; ++i) {
+    Frame();
+    held.push_back(input_->GetControllerButton(zw::ControllerButton::B));
+  }
+  EXPECT_EQ(held, (std::vector<int>{0, 0, 0, 0, 0, 1, 1, 0, 0}));
+  EXPECT_TRUE(runner_.failed());
+  EXPECT_NE(runner_.error().find("at: frame " + std::to_string(start + 3) + " has already passed"), std::string::npos)
+      << runner_.error();
+}
+
 TEST_F(ScriptRunTest, RunTimeFailuresStopWithTheLine) {
   struct Case {
     const char* script;
@@ -201,6 +268,10 @@ TEST_F(ScriptRunTest, RunTimeFailuresStopWithTheLine) {
       {"swipe 640 600 640 -50 0.2\n", "line 1: swipe end (640, -50) is outside the 1280x720 screen"},
       {"tap 1300 10\n", "line 1: tap point (1300, 10) is outside the 1280x720 screen"},
       {"frames 1\nscreenshot shot.png\n", "line 2: screenshot: no renderer is running"},
+      {"screen 800 600\n", "line 1: screen: the script was made on a 800x600 screen, this one is 1280x720 (run with --size 800x600)"},
+      {"frame-time 0.02\n", "line 1: frame-time: the script was made with frames of 0.02 s (run with --fixed-dt 0.02)"},
+      {"seed 99\n", "line 1: seed: this run uses seed"},
+      {"device tv\n", "line 1: device: the script was made on a TV box (run with --tv)"},
   };
   for (const Case& c : cases) {
     int frames = Run(c.script);

@@ -85,6 +85,22 @@ class Audio : public EngineModule {
   // The 0..1 volume a source plays at now (source x group x master).
   float EffectiveVolume(const AudioSource& source) const;
 
+  // ---- capture: a render of what the channels play, for tests and
+  // benchmarks. While capturing, every EndFrame mixes the frame's unscaled
+  // time of each sounding channel into one mono buffer at the device's rate,
+  // following the channels the device plays: their clips, loops, pauses and
+  // volumes (source x group x master). A sound started during frame F begins
+  // at the sample where frame F begins. Needs an open device (the dummy
+  // driver will do); without one nothing is captured.
+  void StartCapture(float reserveSeconds = 0);
+  void StopCapture() { capturing_ = false; }
+  bool capturing() const { return capturing_; }
+  const std::vector<float>& captured() const { return captured_; }
+  int captureRate() const { return deviceFrequency_ > 0 ? deviceFrequency_ : def_.frequency; }
+  // Mixes `frames` samples of what plays now into out (added to it), and
+  // moves the channels on by as much: what capture does each frame.
+  void MixInto(float* out, int frames);
+
   static float Clamp01(float v) { return v >= 0 ? (v <= 1 ? v : 1) : 0; }
 
  private:
@@ -108,6 +124,7 @@ class Audio : public EngineModule {
   void PauseChannel(int channel, const AudioSource* source);
   void ResumeChannel(int channel, const AudioSource* source);
   void ApplyVolume(int channel);
+  float ChannelVolume(int channel) const;
   void ApplyAllVolumes();
   int FreeChannel() const;
   Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
@@ -125,6 +142,17 @@ class Audio : public EngineModule {
   int deviceChannels_ = 0;
   float master_ = 1, music_ = 1, sound_ = 1, uiClick_ = 1;
   std::vector<ChannelUse> channels_;
+  // What each channel plays, for capture: followed on the main thread.
+  struct Voice {
+    std::shared_ptr<const AudioClip> clip;
+    double position = 0;  // in clip samples
+    bool loop = false;
+    bool paused = false;
+  };
+  std::vector<Voice> voices_;
+  bool capturing_ = false;
+  std::vector<float> captured_;
+  double captureCarry_ = 0;  // fraction of a sample left over from the last frame
   std::map<std::weak_ptr<const AudioClip>, ChunkEntry, std::owner_less<>> chunks_;
   Audio* previous_ = nullptr;
 };

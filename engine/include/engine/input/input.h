@@ -15,6 +15,7 @@
 // which the change was applied.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,17 @@
 #include "engine/module.h"
 
 namespace zw {
+
+// One input as the input module applies it (real or injected). Pixels are
+// screen pixels with the origin top left and y down.
+enum class InputEventType : uint8_t { PointerDown, PointerMove, PointerUp, PointerCancel, KeyDown, KeyUp, ButtonDown, ButtonUp };
+struct InputEvent {
+  InputEventType type = InputEventType::PointerMove;
+  int pointerId = 0;
+  Vec2 pixel{0, 0};
+  Key key = Key::Unknown;
+  ControllerButton button = ControllerButton::A;
+};
 
 struct InputDef {
   // Headless runs have no player: real keyboard, pointer and controller
@@ -88,6 +100,10 @@ class Input : public EngineModule {
   void InjectKeyUp(Key key);
   void InjectButtonDown(ControllerButton b);
   void InjectButtonUp(ControllerButton b);
+  // Ends a held pointer without a release (as when the window loses focus).
+  void InjectPointerCancel(int pointerId = 0);
+  // Any input event (ids are checked as by the calls above).
+  void Inject(const InputEvent& e);
   int pendingInjected() const { return static_cast<int>(queue_.size()); }
 
   // ---- real player input (keyboard, pointer, controller buttons from SDL).
@@ -98,16 +114,16 @@ class Input : public EngineModule {
   // The input clock (seconds of unscaled frame time).
   double clock() const { return clock_; }
 
+  // ---- recording: every input that changes the input state (a press, a
+  // move, a release, a key or button going down or up) is handed to the
+  // observer as it is applied, in the order applied. One observer; nullptr
+  // removes it.
+  using Observer = std::function<void(const InputEvent&)>;
+  void SetObserver(Observer observer) { observer_ = std::move(observer); }
+
  private:
   friend struct InputSdl;  // the SDL translation (engine/src/input/input_sdl.cpp)
-  enum class EventType : uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, ButtonDown, ButtonUp };
-  struct InputEvent {
-    EventType type = EventType::PointerMove;
-    int pointerId = 0;
-    Vec2 pixel{0, 0};
-    Key key = Key::Unknown;
-    ControllerButton button = ControllerButton::A;
-  };
+  using EventType = InputEventType;
   // The one path every input takes.
   void Apply(const InputEvent& e);
   // Cancels every held pointer and releases held keys and buttons (focus lost).
@@ -146,6 +162,7 @@ class Input : public EngineModule {
   std::vector<std::string> joystickNames_;
   bool playerInput_ = true;
   double clock_ = 0;
+  Observer observer_;
   // SDL side.
   struct Finger {
     bool used = false;

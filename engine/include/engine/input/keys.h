@@ -52,4 +52,11 @@ std::optional<Key> KeyFromName(std::string_view name);
 // The canonical name of a key ("" for Unknown).
 std::string_view KeyName(Key key);
 
+// Controller buttons by name, as scripts write them: "pad-a", "pad-b",
+// "pad-x", "pad-y", "pad-back", "pad-guide", "pad-start", "pad-lstick",
+// "pad-rstick", "pad-lshoulder", "pad-rshoulder", "pad-up", "pad-down",
+// "pad-left", "pad-right". Matching ignores case.
+std::optional<ControllerButton> ControllerButtonFromName(std::string_view name);
+std::string_view ControllerButtonName(ControllerButton button);
+
 }  // namespace zw

@@ -6,7 +6,8 @@
 //   onSwipeStart  the pointer went down (the record's start and end are the press point)
 //   onSwiping     each drag while the gesture still counts as a swipe
 //   onSwipeEnd    the pointer was lifted (or the press was cancelled): always
-//                 raised once for every onSwipeStart
+//                 raised once for every onSwipeStart; its record's rejection
+//                 tells why the gesture is no swipe (None when it is one)
 //   onSwipe       right after onSwipeEnd, when the gesture was a swipe: at least
 //                 minDistance long, no longer than maxDuration, and never turned
 //                 further than maxDirectionChange from its first direction
@@ -26,6 +27,15 @@
 
 namespace zw {
 
+// Why a finished gesture is no swipe.
+enum class SwipeRejection {
+  None = 0,   // it is a swipe
+  TooShort,   // shorter than minDistance (a tap, or a nudge)
+  TooSlow,    // took longer than maxDuration
+  Turned,     // turned further than maxDirectionChange
+  Cancelled,  // the press ended without a release
+};
+
 struct Swipe {
   Vec2 startPosition{0, 0};  // where the pointer went down (y up)
   Vec2 endPosition{0, 0};    // where it is now, or was lifted (y up)
@@ -36,6 +46,7 @@ struct Swipe {
   float duration = 0;        // seconds since the press
   int pointerId = 0;
   bool mouse = false;
+  SwipeRejection rejection = SwipeRejection::None;  // set on the onSwipeEnd record
 };
 
 struct SwipeDef {
@@ -92,6 +103,7 @@ class SwipeRecognizer : public PointerListener {
   float screenHeight_ = 720.0f;
   bool tracking_ = false;
   bool valid_ = false;
+  SwipeRejection reason_ = SwipeRejection::None;  // why valid_ was cleared
   bool haveDirection_ = false;
   int pointerId_ = 0;
   bool mouse_ = false;

@@ -9,7 +9,9 @@
 //   swipe-from Level_1/HitTarget 0 -300 0.25
 //   tap 100 650                     press and lift on the next frame
 //   tap PlayButton                  the same on a named object's centre
-//   key escape                      press and release a key
+//   key escape                      press and release a key (or pad-a, a controller's button)
+//   hold space 0.8                  hold a key (or button) down for 0.8 s
+//   at 120 down -1 640 300          in frame 120, the mouse goes down (recordings)
 //   screenshot out/shot.png
 //   dump out/state.json
 //
@@ -38,6 +40,7 @@ namespace zw {
 
 class Engine;
 class GameObject;
+class ScriptRecorder;
 
 struct ScriptLoadResult {
   bool ok = false;
@@ -55,6 +58,10 @@ struct ScriptCommandDef {
   // Runs in the frame the command is reached; returns an error message, or "".
   // The next command starts in the same frame.
   std::function<std::string(const std::vector<std::string>& args)> run;
+  // The command changes the game other than through input (as "level N"
+  // does), so a recording of the run keeps it. Commands that only look
+  // (dumps, checks) or that play input (which is recorded as input) leave it false.
+  bool recorded = false;
 };
 
 class ScriptRunner {
@@ -81,6 +88,15 @@ class ScriptRunner {
   const std::string& error() const { return error_; }
   // 0 while the run is good, 2 once Load or a command failed.
   int exitCode() const { return failed_ ? 2 : 0; }
+  // A recording of this run gets the game commands that change the game
+  // (ScriptCommandDef::recorded) with the frame they ran in; nullptr: none.
+  void SetRecorder(ScriptRecorder* recorder) { recorder_ = recorder; }
+
+  // The seed a script file asks for with a "seed N" line before its other
+  // commands (recordings start with one), or none. Read before the engine
+  // starts, so the whole run uses it.
+  static std::optional<uint64_t> ReadSeed(const std::string& path);
+
   // Line of the command now running (0 when none).
   int currentLine() const;
   int commandCount() const;
@@ -124,6 +140,7 @@ class ScriptRunner {
   bool failed_ = false;
   std::string error_;
   Engine* engine_ = nullptr;  // the engine last stepped
+  ScriptRecorder* recorder_ = nullptr;
 };
 
 }  // namespace zw

@@ -13,6 +13,7 @@
 //   { "type": "FloatingText", "fontSize": 44, "poolSize": 16 }
 #include <array>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/math.h"
@@ -45,6 +46,9 @@ class FloatingText : public Widget {
   void Show(Vec2 screenPoint, int value, Color color, float stayDuration);
   // At a world point seen by a camera; nothing when the point is behind it.
   void Show(Vec3 worldPoint, const Camera& camera, int value, Color color, float stayDuration);
+  // A short text (up to 31 bytes, longer is cut) instead of a number, rising
+  // by drift design units (a negative drift: driftDistance).
+  void ShowText(Vec2 screenPoint, std::string_view text, Color color, float stayDuration, float drift = -1);
 
   int activeCount() const;
   // The text of a live entry (tests), "" for none.
@@ -67,13 +71,15 @@ class FloatingText : public Widget {
     float age = 0;
     float stay = 1;
     Color color;
-    std::array<char, 16> text{};
+    std::array<char, 32> text{};
     int textLength = 0;
+    float drift = -1;  // design units; negative: driftDistance
     uint64_t serial = 0;
     int builtSize = 0;  // pixel size the mesh was laid out at (0: not yet)
     TextMesh mesh;
   };
   void EnsurePool();
+  Entry& TakeSlot(Vec2 screenPoint, Color color, float stayDuration);
   std::vector<Entry> pool_;
   std::shared_ptr<GlyphAtlas> atlas_;
   int atlasSize_ = 0;

@@ -98,6 +98,19 @@ class UiSystem : public EngineModule, public PointerListener {
   // while one is shown).
   void FocusCandidates(std::vector<Widget*>& out);
 
+  // Gameplay keys: while the game claims them and no control shows the
+  // focus, Left, Right, Down, Return, Space and the controller's A and D-pad
+  // (but Up) are the game's. Up shows the focus on the controls, and the keys
+  // then work the controls as usual; Down where no control lies below hides
+  // the focus again and hands the keys back. Claiming hides the focus; a TV
+  // box keeps its focus showing only while the keys are not claimed.
+  void SetGameplayKeys(bool claimed);
+  bool gameplayKeys() const { return gameplayKeys_; }
+  // Running as a TV box: the focus shows from the start.
+  bool tvMode() const { return def_.tvMode; }
+  // The game may use the gameplay keys now: they are claimed and no focus shows.
+  bool gameplayKeysFree() const { return gameplayKeys_ && !focusVisible_; }
+
   // ---- modal message boxes (MessageBox registers itself while shown)
   void AddModal(MessageBox* box);
   void RemoveModal(MessageBox* box);
@@ -137,6 +150,7 @@ class UiSystem : public EngineModule, public PointerListener {
   Handle<Widget> hovered_;
   Handle<Widget> focused_;
   bool focusVisible_ = false;
+  bool gameplayKeys_ = false;
   bool lastPressMouse_ = false;
   bool sawPress_ = false;
   std::vector<Handle<MessageBox>> modals_;
