@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "core/player_scene.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 #endif
+
+  if (opt.testMode) PlayerScene::SetTestModeOverride(true);
 
   std::string sceneName = opt.sceneFile.empty() ? zw_app::SceneFileName(opt.scene) : opt.sceneFile;
   zw::SceneLoadResult loaded = engine->world().LoadScene(sceneName);

@@ -44,6 +44,15 @@ bool ParseLevel(const std::string& text, int& out) {
   return out >= 1;
 }
 
+// A game chosen by script starts the way the level menu starts one: the
+// play panel takes the place of the menu and game-over panels.
+void ShowPlayPanel() {
+  zw::World& world = zw::World::Get();
+  for (const char* path : {"HUD/Panel - Levels", "HUD/Panel - GameOver", "HUD/Panel - Pause"})
+    if (zw::GameObject* panel = world.FindByPath(path)) panel->SetActive(false);
+  if (zw::GameObject* play = world.FindByPath("HUD/Panel - Play")) play->SetActive(true);
+}
+
 std::string RunLevel(const std::vector<std::string>& args) {
   int n = 0;
   if (!ParseLevel(args[0], n)) return "N '" + args[0] + "' is not a level number (1 or more)";
@@ -58,6 +67,7 @@ std::string RunLevel(const std::vector<std::string>& args) {
     if (pl->GetLevel() != n)
       return "level " + std::to_string(n) + " is not in this scene (1.." + std::to_string(pl->GetMaxLevel()) + ")";
   }
+  ShowPlayPanel();
   if (state) state->SetState(PlayerState::PlayerStates::Playing);
   return "";
 }

@@ -1,6 +1,7 @@
 #include "gameplay/toss.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/player_scene.h"
@@ -17,6 +18,8 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "gameplay/toss_item_index_listener.h"
+#include "common/extensions.h"
+#include "scoring/level_toss_count.h"
 #include "scoring/player_score.h"
 
 namespace {
@@ -306,3 +309,24 @@ void Toss::Release(zw::Vec3 relativeForce) {
 }
 
 ZW_REGISTER_COMPONENT(Toss);
+
+namespace {
+
+// The items the toss controller of a level of the loaded scene grants (test
+// mode's cap included), for the level's best possible score before its
+// first game.
+std::optional<int> TossCountOfLevel(int level) {
+  zw::World* world = zw::World::Current();
+  zw::GameObject* root = world ? world->FindWithTag("Level_" + std::to_string(level)) : nullptr;
+  zw::GameObject* tossObject = root ? Extensions::Search(root, "Toss") : nullptr;
+  const Toss* toss = tossObject ? tossObject->GetComponent<Toss>() : nullptr;
+  if (!toss) return std::nullopt;
+  int count = toss->tossCount;
+  if (PlayerScene* scene = PlayerScene::Instance(); scene && scene->GetTestMode())
+    count = std::min(count, scene->GetTestModeMaxTossItems());
+  return count;
+}
+
+[[maybe_unused]] const bool kTossCountSourceInstalled = (scoring::SetLevelTossCountSource(&TossCountOfLevel), true);
+
+}  // namespace

@@ -16,7 +16,7 @@ namespace {
 // Ten aimed throws, the wait for the end of the game, and a dump.
 std::string GameScript(const std::string& aim, const std::string& dumpFile) {
   std::ostringstream s;
-  s << "frames 45\n";
+  s << "frames 2\ntap \"Level 1\"\nframes 45\n";
   for (int i = 0; i < 10; ++i) s << "toss-to " << aim << "\nframes 80\n";
   s << "wait 5.5\ndump " << dumpFile << "\nprint-result\n";
   return s.str();

@@ -44,7 +44,7 @@ std::string Label(const nlohmann::json& dump, const std::string& path) {
 TEST(HudScene, PauseResumeAGameToItsEndAndPlayingAgain) {
   zw_test::TempDir tmp;
   std::ostringstream s;
-  s << "frames 45\ntoss-to right\nframes 80\ntoss-to right\nframes 80\n"
+  s << "frames 2\ntap \"Level 1\"\nframes 45\ntoss-to right\nframes 80\ntoss-to right\nframes 80\n"
     << "frames 40\ndump DIR/playing.json\n"
     << "tap \"Button - Pause\"\nframes 2\nexpect-state Paused\nframes 60\ndump DIR/paused.json\n"
     << "tap \"Button - Resume\"\nframes 2\nexpect-state Playing\n";
@@ -85,12 +85,21 @@ TEST(HudScene, PauseResumeAGameToItsEndAndPlayingAgain) {
   EXPECT_EQ(Label(again, "HUD/Panel - GameOver/Card/Label - Title"), "<not shown>");
 }
 
-TEST(HudScene, TheBackKeyQuitsAtOnce) {
+// The back key never ends a game by itself: it pauses, resumes, and walks
+// from the level menu back to the main scene, where it quits.
+TEST(HudScene, TheBackKeyWalksBackToTheMainPageAndQuitsThere) {
   zw_test::TempDir tmp;
-  ScriptRun run = Play(tmp, "frames 20\nkey escape\nframes 100\n");
+  ScriptRun run = Play(tmp,
+                       "frames 2\ntap \"Level 1\"\nframes 30\n"
+                       "key escape\nframes 2\nexpect-state Paused\n"
+                       "key escape\nframes 2\nexpect-state Playing\n"
+                       "key escape\nframes 2\ntap \"Button - Levels\"\nframes 2\nexpect-state LevelSelect\n"
+                       "key escape\nwait 2\nexpect-state Start\ndump DIR/main.json\n"
+                       "frames 5\nkey escape\nframes 100\n");
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("zabberwick: 21 frames"), std::string::npos) << run.output;
+  EXPECT_EQ(run.Dump("main")["scene"], 0);
   EXPECT_NE(run.output.find(", quit"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("100 frames"), std::string::npos) << run.output;
 }
 
 }  // namespace
