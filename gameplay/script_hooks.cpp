@@ -47,10 +47,11 @@ bool ParseLevel(const std::string& text, int& out) {
 // A game chosen by script starts the way the level menu starts one: the
 // play panel takes the place of the menu and game-over panels.
 void ShowPlayPanel() {
-  zw::World& world = zw::World::Get();
-  for (const char* path : {"HUD/Panel - Levels", "HUD/Panel - GameOver", "HUD/Panel - Pause"})
-    if (zw::GameObject* panel = world.FindByPath(path)) panel->SetActive(false);
-  if (zw::GameObject* play = world.FindByPath("HUD/Panel - Play")) play->SetActive(true);
+  zw::GameObject* hud = zw::World::Get().FindByName("HUD");
+  if (!hud) return;
+  for (const char* name : {"Panel - Levels", "Panel - GameOver", "Panel - Pause"})
+    if (zw::GameObject* panel = hud->Find(name)) panel->SetActive(false);
+  if (zw::GameObject* play = hud->Find("Panel - Play")) play->SetActive(true);
 }
 
 std::string RunLevel(const std::vector<std::string>& args) {

@@ -8,37 +8,15 @@
 #include <sstream>
 #include <string>
 
-#include "support/run_binary.h"
-#include "support/test_env.h"
+#include "support/script_run.h"
 
 namespace {
 
-struct ScriptRun {
-  int status = -1;
-  std::string output;
-  nlohmann::json Dump(const std::string& name) const {
-    std::ifstream in(dir + "/" + name + ".json");
-    return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-  }
-  std::string dir;
-};
+using zw_test::Label;
+using zw_test::ScriptRun;
 
-// Runs a script (with DIR replaced by the temporary folder) in scene 1.
-ScriptRun Play(const zw_test::TempDir& tmp, std::string script) {
-  for (size_t at; (at = script.find("DIR")) != std::string::npos;) script.replace(at, 3, tmp.path());
-  std::ofstream(tmp.path() + "/script.txt") << script;
-  ScriptRun run;
-  run.dir = tmp.path();
-  run.status = zw_test::RunBinary("--headless --size 640x360 --scene 1 --seed 3 --assets '" + zw_test::AssetsDir() +
-                                      "' --data-dir '" + tmp.path() + "/data' --script '" + tmp.path() + "/script.txt'",
-                                  tmp.path() + "/out.txt");
-  run.output = zw_test::ReadText(tmp.path() + "/out.txt");
-  return run;
-}
-
-std::string Label(const nlohmann::json& dump, const std::string& path) {
-  const auto& labels = dump["labels"];
-  return labels.contains(path) ? labels[path].get<std::string>() : "<not shown>";
+ScriptRun Play(const zw_test::TempDir& tmp, const std::string& script) {
+  return zw_test::RunScript(tmp, script, "--size 640x360 --scene 1 --seed 3");
 }
 
 TEST(HudScene, PauseResumeAGameToItsEndAndPlayingAgain) {

@@ -6,12 +6,25 @@
 #include "engine/ui/lookup.h"
 #include "scoring/player_score.h"
 
+namespace {
+
+// The first label on the object or below it, depth first, shown or not (the
+// arrows wake up inside hidden panels).
+zw::Label* FirstLabelBelow(zw::GameObject& o) {
+  if (zw::Label* label = o.GetComponent<zw::Label>()) return label;
+  for (int i = 0; i < o.childCount(); ++i)
+    if (zw::Label* label = FirstLabelBelow(*o.GetChild(i))) return label;
+  return nullptr;
+}
+
+}  // namespace
+
 void OnClickNavigateToLevel::Awake() {
   DisplayWidget::Awake();
   zw::Button* button = zw::FindButton(gameObject());
   uiButton_ = button;
   if (button) button->onClick.Add(this, &OnClickNavigateToLevel::OnClick);
-  zw::Label* label = zw::FindLabel(gameObject());
+  zw::Label* label = FirstLabelBelow(gameObject());
   uiLabel_ = label;
   if (label) stringLabel = label->text();
 }
