@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "app/options.h"
+#include "options.h"
 #include "core/player_scene.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
-#if __has_include("engine/input/script.h")
-#include "engine/input/script.h"
+#if __has_include("engine/script/script.h")
+#include "engine/script/script.h"
 #define ZW_HAVE_SCRIPT 1
 #endif
 

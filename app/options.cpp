@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "options.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL2/SDL.h>

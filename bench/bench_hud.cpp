@@ -15,7 +15,7 @@
 #include "scoring/player_score.h"
 #include "support/alloc_counter.h"
 #include "support/drawn_engine.h"
-#include "ui/label_score.h"
+#include "ui/hud/label_score.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 
 #include "engine/engine.h"
 #include "engine/input/input.h"
-#include "engine/input/script.h"
+#include "engine/script/script.h"
 #include "engine/render/camera.h"
 #include "engine/world.h"
-#include "gameplay/script_hooks.h"
+#include "testing/script_hooks.h"
 #include "gameplay/toss.h"
 #include "gameplay/toss_target.h"
 #include "common/extensions.h"

@@ -10,7 +10,7 @@
 #include "gameplay/third_person_camera.h"
 #include "gameplay/toss.h"
 #include "scoring/player_level.h"
-#include "ui/ui_follow_target.h"
+#include "common/ui_follow_target.h"
 
 namespace {
 

@@ -245,7 +245,7 @@ bool Toss::RayFromCamera(const zw::Swipe& swipe, zw::RaycastHit& hit) const {
   zw::Camera* camera = zw::Camera::main();
   if (!camera) return false;
   // Camera screen points have the origin top left: the record's startPixel.
-  return zw::Physics::RaycastFromCamera(*camera, swipe.startPixel, hit);
+  return zw::Physics::Raycast(camera->ScreenPointToRay(swipe.startPixel), hit);
 }
 
 bool Toss::IsOnHitTarget(const zw::RaycastHit& hit) const {

@@ -15,24 +15,24 @@
 #include "engine/handle.h"
 #include "engine/registry.h"
 #include "online/highscore_data_model.h"
+#include "scoring/highscore_table.h"
 
-class HighscoresAzure : public zw::Component {
+class HighscoresAzure : public HighscoreTable {
  public:
   // The live manager: the one found first is kept; when it is gone, the first
   // live one among the loaded (active) objects; nullptr when there is none.
   static HighscoresAzure* Instance();
 
-  // Raised after a successful leaderboard read, and after a successful read
-  // of the player's own rows.
+  // Raised after a successful leaderboard read (onHighscoresRefreshed, of the
+  // table, after a successful read of the player's own rows).
   zw::Event<> onLeaderboardRefreshed;
-  zw::Event<> onHighscoresRefreshed;
 
   // The score of the player's first own row for the pair that passes
   // Validate; rows that fail are reported and skipped. -1 when none qualifies.
-  int GetHighscoreBySceneAndLevel(int scene, int level);
+  int GetHighscoreBySceneAndLevel(int scene, int level) override;
   // The lowest leaderboard score above score (the leaderboard is held in
   // descending order), or score itself when there is none.
-  int GetNextScoreOnLeaderboard(int score) const;
+  int GetNextScoreOnLeaderboard(int score) const override;
   int LeaderboardCount() const { return static_cast<int>(scoresLeaderboard_.size()); }
   // Row index of the leaderboard, or nullptr when out of range.
   const HighscoreDataModel* GetLeaderboardByIndex(int index) const;
@@ -54,9 +54,9 @@ class HighscoresAzure : public zw::Component {
 
   // ---- network side -------------------------------------------------------
   // Hands a new best score to the backend. Without a backend login it returns
-  // at once, sending and logging nothing. Virtual so tests can stand in for
-  // the backend.
-  virtual void UpsertScore(int scene, int level, int score);
+  // at once, sending and logging nothing. Tests stand in for the backend by
+  // overriding it.
+  void UpsertScore(int scene, int level, int score) override;
   // Ask for a leaderboard read / a read of the player's own rows.
   void RefreshLeaderboard() { refreshLeaderboard_ = true; }
   void RefreshHighscores() { refreshHighscores_ = true; }

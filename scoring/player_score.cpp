@@ -6,7 +6,7 @@
 #include "core/player_scene.h"
 #include "core/player_state.h"
 #include "engine/log.h"
-#include "online/highscores_azure.h"
+#include "scoring/highscore_table.h"
 #include "scoring/player_level.h"
 #include "scoring/safe_int.h"
 
@@ -72,7 +72,7 @@ void PlayerScore::RegisterCallBacks() {
   if (registered_) return;
   PlayerLevel* level = playerLevel();
   PlayerState* state = playerState();
-  HighscoresAzure* highscores = HighscoresAzure::Instance();
+  HighscoreTable* highscores = HighscoreTable::Instance();
   // All three or none: a partial subscription would clear the score on some
   // changes but not on others.
   if (!level || !state || !highscores) return;
@@ -91,7 +91,7 @@ void PlayerScore::UnRegisterCallBacks() {
   registered_ = false;
   if (PlayerLevel* level = subscribedLevel_.Get()) level->onLevelChange.Remove(this, &PlayerScore::OnLevelChange);
   if (PlayerState* state = subscribedState_.Get()) state->onGameReset.Remove(this, &PlayerScore::OnGameReset);
-  if (HighscoresAzure* highscores = subscribedHighscores_.Get())
+  if (HighscoreTable* highscores = subscribedHighscores_.Get())
     highscores->onHighscoresRefreshed.Remove(this, &PlayerScore::OnHighscoresRefreshed);
   subscribedLevel_.Reset();
   subscribedState_.Reset();

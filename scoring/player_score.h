@@ -13,7 +13,7 @@
 #include "engine/handle.h"
 #include "engine/registry.h"
 
-class HighscoresAzure;
+class HighscoreTable;
 class PlayerLevel;
 class PlayerScene;
 class PlayerState;
@@ -158,7 +158,7 @@ class PlayerScore : public zw::Component {
   // manager has taken over its Instance.
   zw::Handle<PlayerLevel> subscribedLevel_;
   zw::Handle<PlayerState> subscribedState_;
-  zw::Handle<HighscoresAzure> subscribedHighscores_;
+  zw::Handle<HighscoreTable> subscribedHighscores_;
 
   static zw::Handle<PlayerScore> instance_;
 };

@@ -6,7 +6,7 @@
 
 #include "engine/analytics.h"
 #include "engine/log.h"
-#include "online/highscores_azure.h"
+#include "scoring/highscore_table.h"
 #include "scoring/level_toss_count.h"
 #include "scoring/player_score.h"
 #include "scoring/record_store.h"
@@ -17,7 +17,7 @@
 int PlayerScore::GetHighScoreForLevel(int scene, int level) {
   const int local =
       records::ReadWithOlderForm(records::kHighScore, records::kHighScoreOlder, scene, level).value_or(-1);
-  HighscoresAzure* online = HighscoresAzure::Instance();
+  HighscoreTable* online = HighscoreTable::Instance();
   const int onlineScore = online ? online->GetHighscoreBySceneAndLevel(scene, level) : -1;
 
   // The table answers -1 when it holds no row: only a real row is adopted,
@@ -50,7 +50,7 @@ void PlayerScore::SaveHighScore(int scene, int level, int highScore) {
       "Save.HighScoreV2",
       {{"Scene", int32_t{scene}}, {"Level", int32_t{level}}, {"Score", int32_t{highScore}}});
   // The online table decides whether it is uploaded.
-  if (HighscoresAzure* online = HighscoresAzure::Instance()) online->UpsertScore(scene, level, highScore);
+  if (HighscoreTable* online = HighscoreTable::Instance()) online->UpsertScore(scene, level, highScore);
 }
 
 void PlayerScore::SaveScore(int scene, int level, int newScore) {

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
-#include "online/highscores_azure.h"
+#include "scoring/highscore_table.h"
 #include "scoring/player_level.h"
 #include "scoring/player_score.h"
 #include "scoring/safe_int.h"
@@ -131,7 +131,7 @@ int PlayerScore::GetTargetScore() {
   const int p = StarPercent(m, h);
   if (p >= 100) {
     // Three stars: the next better score on the leaderboard.
-    HighscoresAzure* online = HighscoresAzure::Instance();
+    HighscoreTable* online = HighscoreTable::Instance();
     return online ? online->GetNextScoreOnLeaderboard(h) : h;
   }
   if (p >= 80) return m;

@@ -14,6 +14,7 @@ PACKAGES=(
   libcurl4-openssl-dev
   libgl1-mesa-dri libegl1 libegl-dev libgles-dev
   xvfb xauth
+  python3
 )
 
 missing=()

@@ -14,7 +14,7 @@
 #include "engine/game_object.h"
 #include "engine/handle.h"
 #include "engine/registry.h"
-#include "ui/click_handler.h"
+#include "common/click_handler.h"
 
 using PanelList = std::vector<zw::Handle<zw::GameObject>>;
 

@@ -39,7 +39,7 @@
 #include "support/game_fixture.h"
 #include "support/pointer_drag.h"
 #include "support/test_env.h"
-#include "ui/ui_follow_target.h"
+#include "common/ui_follow_target.h"
 
 namespace gameplay_test {
 

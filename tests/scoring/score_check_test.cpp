@@ -10,7 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/prefs.h"
-#include "scoring/score_driver.h"
+#include "testing/score_driver.h"
 #include "scoring_fixture.h"
 #include "support/run_binary.h"
 #include "support/test_env.h"
@@ -30,7 +30,7 @@ TEST(ScoreCheck, ScriptedGameInProcess) {
     return d && d->Done();
   }, 600));
 
-  zw::Prefs& prefs = engine.prefs();
+  zw::Prefs& prefs = zw::Prefs::Get();
   EXPECT_EQ(prefs.GetInt("HighScoreV2_1_2", -1), kExpectedScore);
   EXPECT_EQ(prefs.GetInt("MaxScoreV2_1_2", -1), 3000);
   EXPECT_EQ(prefs.GetInt("PlayCount_1_2", -1), 1);

@@ -32,7 +32,7 @@ class EngineTest : public ::testing::Test {
   }
 
   zw::World& world() { return engine_->world(); }
-  zw::Prefs& prefs() { return engine_->prefs(); }
+  zw::Prefs& prefs() { return zw::Prefs::Get(); }
 
   zw::GameObject* Inactive(const std::string& name, zw::GameObject* parent = nullptr) {
     zw::ObjectDef def;

@@ -6,8 +6,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/widget.h"
-#include "tests/ui/ui_fixture.h"
-#include "ui/ui_follow_target.h"
+#include "ui_fixture.h"
+#include "common/ui_follow_target.h"
 
 namespace ui_test {
 namespace {

@@ -2,11 +2,11 @@
 // the 60-frame count-up of the two score labels.
 #include <string>
 
-#include "tests/ui/ui_fixture.h"
-#include "ui/label_game_over_high_score.h"
-#include "ui/label_game_over_new_record.h"
-#include "ui/label_game_over_score.h"
-#include "ui/label_game_over_title.h"
+#include "ui_fixture.h"
+#include "ui/game_over/label_game_over_high_score.h"
+#include "ui/game_over/label_game_over_new_record.h"
+#include "ui/game_over/label_game_over_score.h"
+#include "ui/game_over/label_game_over_title.h"
 
 namespace ui_test {
 namespace {

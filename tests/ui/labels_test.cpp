@@ -5,12 +5,12 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/sprite.h"
-#include "tests/ui/ui_fixture.h"
-#include "ui/label_level.h"
-#include "ui/label_score.h"
-#include "ui/label_stars.h"
-#include "ui/label_target_score.h"
-#include "ui/label_toss_items.h"
+#include "ui_fixture.h"
+#include "ui/hud/label_level.h"
+#include "ui/hud/label_score.h"
+#include "ui/hud/label_stars.h"
+#include "ui/hud/label_target_score.h"
+#include "ui/hud/label_toss_items.h"
 
 namespace ui_test {
 namespace {

@@ -8,9 +8,9 @@
 #include "engine/platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_root.h"
-#include "tests/ui/ui_fixture.h"
-#include "ui/exit_game.h"
-#include "ui/game_flow_buttons.h"
+#include "ui_fixture.h"
+#include "ui/menus/exit_game.h"
+#include "ui/hud/game_flow_buttons.h"
 #include "ui/show_panels.h"
 
 namespace ui_test {

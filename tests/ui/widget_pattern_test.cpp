@@ -4,15 +4,15 @@
 #include <functional>
 #include <vector>
 
-#include "tests/ui/ui_fixture.h"
-#include "ui/label_game_over_high_score.h"
-#include "ui/label_game_over_new_record.h"
-#include "ui/label_game_over_score.h"
-#include "ui/label_level.h"
-#include "ui/label_score.h"
-#include "ui/label_stars.h"
-#include "ui/label_target_score.h"
-#include "ui/label_toss_items.h"
+#include "ui_fixture.h"
+#include "ui/game_over/label_game_over_high_score.h"
+#include "ui/game_over/label_game_over_new_record.h"
+#include "ui/game_over/label_game_over_score.h"
+#include "ui/hud/label_level.h"
+#include "ui/hud/label_score.h"
+#include "ui/hud/label_stars.h"
+#include "ui/hud/label_target_score.h"
+#include "ui/hud/label_toss_items.h"
 
 namespace ui_test {
 namespace {

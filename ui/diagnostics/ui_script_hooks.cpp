@@ -6,7 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
-#include "engine/input/script.h"
+#include "engine/script/script.h"
 #include "engine/module.h"
 #include "engine/ui/button.h"
 #include "engine/ui/lookup.h"
@@ -14,7 +14,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "engine/world.h"
-#include "ui/ui_follow_target.h"
+#include "common/ui_follow_target.h"
 
 namespace ui_script {
 

@@ -8,7 +8,7 @@
 #include "engine/handle.h"
 #include "engine/registry.h"
 #include "scoring/player_level.h"
-#include "ui/click_handler.h"
+#include "common/click_handler.h"
 
 class ButtonHelp : public ClickHandler {
  public:

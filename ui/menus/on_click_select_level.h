@@ -4,7 +4,7 @@
 // menu always starts a fresh game. Whether the button can be pressed at all
 // is up to the LabelStars below it (a locked level disables it).
 #include "engine/registry.h"
-#include "ui/click_handler.h"
+#include "common/click_handler.h"
 #include "ui/menus/debounce.h"
 
 class OnClickSelectLevel : public ClickHandler {

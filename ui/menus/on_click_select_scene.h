@@ -4,7 +4,7 @@
 // shows the loading panel in place of the panels named in `hide`. Whether
 // the button can be pressed is up to the LabelStarsScene below it.
 #include "engine/registry.h"
-#include "ui/click_handler.h"
+#include "common/click_handler.h"
 #include "ui/menus/debounce.h"
 #include "ui/show_panels.h"
 

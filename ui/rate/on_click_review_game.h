@@ -1,7 +1,7 @@
 #pragma once
 // An answer button of a rate-and-review prompt: a press stores its answer.
 #include "engine/registry.h"
-#include "ui/click_handler.h"
+#include "common/click_handler.h"
 
 class OnClickReviewGame : public ClickHandler {
  public:

@@ -36,7 +36,8 @@ class Analytics {
   void CustomEvent(std::string_view name, std::vector<AnalyticsEntry> entries = {});
 
   static Analytics& Get();
-  static void SetCurrent(Analytics* analytics);
+  // Returns the analytics that was current before.
+  static Analytics* SetCurrent(Analytics* analytics);
 
  private:
   struct Impl;

@@ -1,6 +1,7 @@
 #pragma once
-// The engine: owns the world, time, random source, store, analytics, platform
-// services and the modules, and runs the frame loop.
+// The engine: owns the world, time, random source, platform services and the
+// modules (the store module holds the preferences and analytics), and runs
+// the frame loop.
 //
 // Frame order (Engine::RunFrame):
 //   1. Time: the frame's delta time (scaled), real time.
@@ -22,10 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/analytics.h"
 #include "engine/module.h"
 #include "engine/platform.h"
-#include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/time.h"
 #include "engine/world.h"
@@ -59,8 +58,6 @@ class Engine {
   World& world() { return *world_; }
   Time& time() { return time_; }
   Random& random() { return random_; }
-  Prefs& prefs() { return prefs_; }
-  Analytics& analytics() { return analytics_; }
   Platform& platform() { return platform_; }
 
   template <class M>
@@ -96,11 +93,10 @@ class Engine {
   EngineConfig config_;
   Time time_;
   Random random_;
-  Prefs prefs_;
-  Analytics analytics_;
   Platform platform_;
   std::unique_ptr<World> world_;
-  std::vector<std::unique_ptr<EngineModule>> modules_;
+  std::vector<std::unique_ptr<EngineModule>> modules_;  // the essential ones first
+  size_t essentialModules_ = 0;
   Engine* previous_ = nullptr;
   bool inFrame_ = false;
 };

@@ -17,8 +17,8 @@ class EngineModule {
   virtual ~EngineModule() = default;
   virtual const char* name() const = 0;
   // Frame hooks, in frame order (see engine.h).
-  virtual void BeginFrame() {}            // 1: poll and dispatch input
-  virtual void FixedStep(float dt) {}     // 2: after each FixedUpdate phase
+  virtual void BeginFrame() {}            // 2: poll and dispatch input
+  virtual void FixedStep(float dt) {}     // 3: after each FixedUpdate phase
   virtual void PreRender() {}             // 8: after LateUpdate and scene loads
   virtual void Render() {}                // 9
   virtual void EndFrame() {}              // 11: after destruction (present)
@@ -30,6 +30,10 @@ struct ModuleFactory {
   std::string name;
   int priority;  // lower first
   std::function<std::unique_ptr<EngineModule>(Engine&, const EngineConfig&)> create;
+  // Created before the others, also for an engine without modules
+  // (EngineConfig::createModules false), and destroyed after the world and
+  // the other modules: services every other part may use (the store).
+  bool essential = false;
 };
 
 class ModuleRegistry {
@@ -47,3 +51,6 @@ class ModuleRegistry {
 #define ZW_REGISTER_MODULE(ID, NAME, PRIORITY, FACTORY)                                 \
   static const bool zw_module_##ID [[maybe_unused]] =                                 \
       ::zw::ModuleRegistry::Instance().Register({NAME, PRIORITY, FACTORY})
+#define ZW_REGISTER_ESSENTIAL_MODULE(ID, NAME, FACTORY)                                 \
+  static const bool zw_module_##ID [[maybe_unused]] =                                 \
+      ::zw::ModuleRegistry::Instance().Register({NAME, 0, FACTORY, true})

@@ -44,7 +44,8 @@ class Prefs {
 
   // The store of the running engine (set by the engine at start).
   static Prefs& Get();
-  static void SetCurrent(Prefs* prefs);
+  // Returns the store that was current before.
+  static Prefs* SetCurrent(Prefs* prefs);
 
  private:
   struct Impl;

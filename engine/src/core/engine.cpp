@@ -26,8 +26,6 @@ Engine::Engine(const EngineConfig& config)
   g_engine = this;
   Time::SetCurrent(&time_);
   Random::SetCurrent(&random_);
-  Prefs::SetCurrent(&prefs_);
-  Analytics::SetCurrent(&analytics_);
   Platform::SetCurrent(&platform_);
   time_.Reset(config.fixedDt);
 
@@ -36,10 +34,6 @@ Engine::Engine(const EngineConfig& config)
     std::filesystem::create_directories(config.dataDir, ec);
     if (ec) log::Error("cannot create the data folder " + config.dataDir + ": " + ec.message());
     log::OpenFile(config.dataDir);
-    prefs_.Open(config.dataDir + "/prefs.db");
-    analytics_.Open(config.dataDir + "/analytics.jsonl");
-  } else {
-    prefs_.OpenInMemory();
   }
 
   world_ = std::make_unique<World>();
@@ -49,37 +43,36 @@ Engine::Engine(const EngineConfig& config)
     for (auto& m : modules_) m->OnSceneUnload();
   };
 
-  if (config.createModules) {
+  // The essential modules first, then (unless only the core is wanted) the rest.
+  for (bool essential : {true, false}) {
+    if (!essential && !config.createModules) break;
     for (auto& f : ModuleRegistry::Instance().factories()) {
-      if (std::find(config.skipModules.begin(), config.skipModules.end(), f.name) != config.skipModules.end())
+      if (f.essential != essential ||
+          std::find(config.skipModules.begin(), config.skipModules.end(), f.name) != config.skipModules.end())
         continue;
       if (auto m = f.create(*this, config_)) modules_.push_back(std::move(m));
     }
+    if (essential) essentialModules_ = modules_.size();
   }
 }
 
 Engine::~Engine() {
   // Scene objects go first (their OnDestroy may still use modules), then the modules.
   world_->Clear();
-  modules_.clear();
+  modules_.erase(modules_.begin() + static_cast<std::ptrdiff_t>(essentialModules_), modules_.end());
   World::SetCurrent(nullptr);
   world_.reset();
-  analytics_.Close();
-  prefs_.Close();
+  modules_.clear();  // the essential modules (the store) go last
   if (!config_.dataDir.empty()) log::CloseFile();
   g_engine = previous_;
   if (previous_) {
     Time::SetCurrent(&previous_->time_);
     Random::SetCurrent(&previous_->random_);
-    Prefs::SetCurrent(&previous_->prefs_);
-    Analytics::SetCurrent(&previous_->analytics_);
     Platform::SetCurrent(&previous_->platform_);
     World::SetCurrent(previous_->world_.get());
   } else {
     Time::SetCurrent(nullptr);
     Random::SetCurrent(nullptr);
-    Prefs::SetCurrent(nullptr);
-    Analytics::SetCurrent(nullptr);
     Platform::SetCurrent(nullptr);
   }
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <utility>
 
 #include "engine/log.h"
 
@@ -152,7 +153,7 @@ Analytics& Analytics::Get() {
   return g_current ? *g_current : nullAnalytics;
 }
 
-void Analytics::SetCurrent(Analytics* analytics) { g_current = analytics; }
+Analytics* Analytics::SetCurrent(Analytics* analytics) { return std::exchange(g_current, analytics); }
 
 AnalyticsCapture::AnalyticsCapture() : previous_(g_capture) { g_capture = this; }
 

@@ -10,6 +10,7 @@
 #include <climits>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 #include <system_error>
 
 #include "engine/log.h"
@@ -353,6 +354,6 @@ Prefs& Prefs::Get() {
   return *g_current;
 }
 
-void Prefs::SetCurrent(Prefs* prefs) { g_current = prefs; }
+Prefs* Prefs::SetCurrent(Prefs* prefs) { return std::exchange(g_current, prefs); }
 
 }  // namespace zw

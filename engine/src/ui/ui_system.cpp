@@ -6,7 +6,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input/input.h"
-#include "engine/input/script.h"
+#include "engine/script/script.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/draw_context.h"
 #include "engine/ui/message_box.h"

@@ -3,7 +3,7 @@
 // is beneath them, scripts tap widgets by name, sliders and toggles report.
 #include <gtest/gtest.h>
 
-#include "engine/input/script.h"
+#include "engine/script/script.h"
 #include "engine/ui/message_box.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"

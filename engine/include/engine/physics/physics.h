@@ -23,7 +23,6 @@
 
 namespace zw {
 
-class Camera;
 class Collider;
 class Rigidbody;
 
@@ -53,9 +52,6 @@ class Physics final : public EngineModule {
                       float maxDistance = kRayInfinity, uint32_t layerMask = kAllLayers);
   static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kRayInfinity,
                       uint32_t layerMask = kAllLayers);
-  // A ray from the camera through a screen pixel (origin top-left, y down).
-  static bool RaycastFromCamera(const Camera& camera, Vec2 screenPoint, RaycastHit& hit,
-                                float maxDistance = kRayInfinity, uint32_t layerMask = kAllLayers);
   // The same on this module's world.
   bool CastRay(const Ray& ray, RaycastHit& hit, float maxDistance = kRayInfinity,
                uint32_t layerMask = kAllLayers);

@@ -1,0 +1,295 @@
+#include "testing/script_hooks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/player_scene.h"
+#include "core/player_state.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/input/input.h"
+#include "engine/script/script.h"
+#include "engine/module.h"
+#include "engine/ui/label.h"
+#include "engine/world.h"
+#include "common/extensions.h"
+#include "gameplay/toss.h"
+#include "gameplay/toss_target.h"
+#include "scoring/player_level.h"
+#include "scoring/player_score.h"
+
+namespace gameplay_script {
+
+namespace {
+
+int g_dumpProvider = -1;
+constexpr int kMaxTargets = 10;
+
+std::string StateName(PlayerState::PlayerStates state) {
+  for (const auto& [name, value] : PlayerStatesNames())
+    if (value == state) return name;
+  return std::to_string(static_cast<int>(state));
+}
+
+bool ParseLevel(const std::string& text, int& out) {
+  if (text.empty() || text.size() > 3) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  out = std::stoi(text);
+  return out >= 1;
+}
+
+// A game chosen by script starts the way the level menu starts one: the
+// play panel takes the place of the menu and game-over panels.
+void ShowPlayPanel() {
+  zw::GameObject* hud = zw::World::Get().FindByName("HUD");
+  if (!hud) return;
+  for (const char* name : {"Panel - Levels", "Panel - GameOver", "Panel - Pause"})
+    if (zw::GameObject* panel = hud->Find(name)) panel->SetActive(false);
+  if (zw::GameObject* play = hud->Find("Panel - Play")) play->SetActive(true);
+}
+
+std::string RunLevel(const std::vector<std::string>& args) {
+  int n = 0;
+  if (!ParseLevel(args[0], n)) return "N '" + args[0] + "' is not a level number (1 or more)";
+  PlayerLevel* pl = PlayerLevel::Instance();
+  if (!pl) return "this scene has no level model";
+  PlayerState* state = PlayerState::Instance();
+  if (pl->GetLevel() == n) {
+    if (state) state->ResetGame();
+  } else {
+    pl->SetMaxLevel();
+    pl->SetLevel(n);
+    if (pl->GetLevel() != n)
+      return "level " + std::to_string(n) + " is not in this scene (1.." + std::to_string(pl->GetMaxLevel()) + ")";
+  }
+  ShowPlayPanel();
+  if (state) state->SetState(PlayerState::PlayerStates::Playing);
+  return "";
+}
+
+std::string ValidateState(const std::vector<std::string>& args) {
+  for (const auto& [name, value] : PlayerStatesNames())
+    if (name == args[0]) return "";
+  return "unknown state '" + args[0] + "' (Playing, GameOver, Paused, LevelSelect, Loading, Start, Undefined)";
+}
+
+std::string RunExpectState(const std::vector<std::string>& args) {
+  PlayerState* state = PlayerState::Instance();
+  const std::string now = state ? StateName(state->State()) : "none (no PlayerState)";
+  if (now == args[0]) return "";
+  return "expected state " + args[0] + ", the game is in " + now;
+}
+
+std::string RunPrintResult(const std::vector<std::string>&) {
+  std::printf("%s\n", ResultLine().c_str());
+  std::fflush(stdout);
+  return "";
+}
+
+// The toss controller of the active level (the parent of the active hit target).
+Toss* ActiveToss() {
+  zw::World* world = zw::World::Current();
+  zw::GameObject* hit = world ? world->FindWithTag("HitTarget") : nullptr;
+  return hit && hit->parent() ? hit->parent()->GetComponent<Toss>() : nullptr;
+}
+
+// Adds the game's commands to every script runner while the engine lives,
+// and drives the swipes of toss-to over the frames after the command.
+class ScriptHooksModule : public zw::EngineModule {
+ public:
+  ScriptHooksModule() { Register(); }
+  ~ScriptHooksModule() override { Unregister(); }
+  const char* name() const override { return "gameplay-script"; }
+
+  bool swiping() const { return swipeFrames_ > 0; }
+  // Presses now; the drags and the release follow one a frame.
+  void StartSwipe(zw::Input& input, zw::Vec2 from, zw::Vec2 to, int frames) {
+    from_ = from;
+    to_ = to;
+    swipeFrames_ = frames;
+    swipeStep_ = 0;
+    input.InjectPointerDown(from);
+  }
+  // Runs after the input module's BeginFrame: what is injected here is
+  // applied at the start of the next frame.
+  void BeginFrame() override {
+    if (swipeFrames_ <= 0) return;
+    zw::Input* input = zw::Input::Get();
+    if (!input) {
+      swipeFrames_ = 0;
+      return;
+    }
+    ++swipeStep_;
+    const zw::Vec2 at = glm::mix(from_, to_, static_cast<float>(swipeStep_) / static_cast<float>(swipeFrames_));
+    input->InjectPointerMove(at);
+    if (swipeStep_ >= swipeFrames_) {
+      input->InjectPointerUp(to_);
+      swipeFrames_ = 0;
+    }
+  }
+
+ private:
+  zw::Vec2 from_{0, 0}, to_{0, 0};
+  int swipeFrames_ = 0;
+  int swipeStep_ = 0;
+};
+
+bool ParseNumber(const std::string& text, float& out) {
+  char* end = nullptr;
+  out = std::strtof(text.c_str(), &end);
+  return end && *end == '\0' && !text.empty() && std::isfinite(out);
+}
+
+std::string ValidateTossTo(const std::vector<std::string>& args) {
+  if (args[0] != "right" && args[0] != "wrong") return "expected 'right' or 'wrong', got '" + args[0] + "'";
+  float v = 0;
+  if (args.size() > 1 && (!ParseNumber(args[1], v) || v < 1)) return "PIXELS '" + args[1] + "' is not a length in pixels";
+  if (args.size() > 2 && (!ParseNumber(args[2], v) || v <= 0)) return "SECONDS '" + args[2] + "' is not a duration";
+  return "";
+}
+
+std::string RunTossTo(const std::vector<std::string>& args) {
+  const bool right = args[0] == "right";
+  float pixels = 300, seconds = 0.25f;
+  if (args.size() > 1) ParseNumber(args[1], pixels);
+  if (args.size() > 2) ParseNumber(args[2], seconds);
+
+  zw::Engine* engine = zw::Engine::Current();
+  auto* module = engine ? engine->GetModule<ScriptHooksModule>() : nullptr;
+  zw::Input* input = zw::Input::Get();
+  if (!module || !input) return "the input module is not running";
+  if (module->swiping()) return "the previous swipe has not finished";
+  Toss* toss = ActiveToss();
+  if (!toss) return "no level is being played (no active hit target)";
+  zw::GameObject* item = toss->restingItem();
+  if (!item) return "no item rests on the hit target";
+  PlayerLevel* level = PlayerLevel::Instance();
+  zw::GameObject* root = level ? zw::World::Get().FindWithTag("Level_" + std::to_string(level->GetLevel())) : nullptr;
+  if (!root) return "the active level has no root";
+
+  const TossTarget* chosen = nullptr;
+  for (int i = 1; i <= kMaxTargets && !chosen; ++i) {
+    zw::GameObject* o = Extensions::Search(root, "TossTarget" + std::to_string(i));
+    const TossTarget* t = o && o->activeInHierarchy() ? o->GetComponent<TossTarget>() : nullptr;
+    if (t && t->Matches(*item) == right) chosen = t;
+  }
+  if (!chosen) return std::string("no scoring volume of this level is ") + (right ? "right" : "wrong") + " for '" + item->tag() + "'";
+  zw::GameObject* hit = toss->hitTarget();
+  auto degrees = hit ? AimDegrees(*hit, chosen->transform().position(), Toss::kSidewaysFactor) : std::nullopt;
+  if (!degrees) return "'" + chosen->gameObject().Path() + "' is not ahead of the hit target";
+  auto from = zw::ScriptRunner::ObjectScreenPoint(*hit);
+  if (!from) return "the hit target is not on the screen";
+  const float a = glm::radians(*degrees);
+  const zw::Vec2 to = *from + zw::Vec2(pixels * std::sin(a), -pixels * std::cos(a));
+  const float frameTime = engine->time().fixedFrameMode() ? engine->time().fixedFrameTime() : 1 / 60.0f;
+  module->StartSwipe(*input, *from, to, std::max(2, static_cast<int>(std::ceil(seconds / frameTime - 1e-3f))));
+  return "";
+}
+
+}  // namespace
+
+void Dump(nlohmann::json& out) {
+  PlayerScene* scene = PlayerScene::Instance();
+  PlayerLevel* level = PlayerLevel::Instance();
+  PlayerState* state = PlayerState::Instance();
+  PlayerScore* score = PlayerScore::Instance();
+  out["scene"] = scene ? nlohmann::json(scene->GetScene()) : nlohmann::json();
+  out["level"] = level ? nlohmann::json(level->GetLevel()) : nlohmann::json();
+  out["state"] = state ? nlohmann::json(StateName(state->State())) : nlohmann::json();
+  if (score) {
+    out["score"] = score->GetScore();
+    out["highScore"] = score->GetHighScore();
+    out["stars"] = score->GetLastStarRating();
+    out["tossItems"] = score->GetTossItems();
+    out["tossItemsLeft"] = score->GetTossItemsLeft();
+  } else {
+    out["score"] = out["highScore"] = out["stars"] = out["tossItems"] = out["tossItemsLeft"] = nullptr;
+  }
+  Toss* toss = ActiveToss();
+  zw::GameObject* resting = toss ? toss->restingItem() : nullptr;
+  out["restingItem"] = resting ? nlohmann::json(resting->tag()) : nlohmann::json();
+  nlohmann::json labels = nlohmann::json::object();
+  if (zw::World* world = zw::World::Current()) {
+    for (zw::Label* label : world->FindComponents<zw::Label>())
+      if (label->isActiveAndEnabled()) labels[label->gameObject().Path()] = label->text();
+  }
+  out["labels"] = std::move(labels);
+}
+
+std::string ResultLine() {
+  PlayerLevel* level = PlayerLevel::Instance();
+  PlayerScore* score = PlayerScore::Instance();
+  PlayerScene* scene = PlayerScene::Instance();
+  if (!score) return "Result: no score keeper in this scene";
+  const int stars = score->GetLastStarRating();
+  char buf[200];
+  std::snprintf(buf, sizeof buf, "Result: scene %d, level %d: score %d, high score %d, %d of 3 stars, %s",
+                scene ? scene->GetScene() : 0, level ? level->GetLevel() : 0, score->GetScore(), score->GetHighScore(),
+                stars, stars > 0 ? "won" : "lost");
+  return buf;
+}
+
+std::optional<float> AimDegrees(const zw::GameObject& hitTarget, zw::Vec3 point, float sidewaysFactor) {
+  const zw::Vec3 local = glm::inverse(hitTarget.transform().rotation()) * (point - hitTarget.transform().position());
+  if (local.z <= 0 || sidewaysFactor <= 0) return std::nullopt;
+  // Sideways over forward of the throw is (sin a * factor) / forward part.
+  const float s = std::clamp(local.x / local.z * Toss::kForwardPart / sidewaysFactor, -1.0f, 1.0f);
+  return glm::degrees(std::asin(s));
+}
+
+void Register() {
+  zw::ScriptCommandDef level;
+  level.usage = "level N";
+  level.minArgs = level.maxArgs = 1;
+  level.validate = [](const std::vector<std::string>& args) -> std::string {
+    int n = 0;
+    return ParseLevel(args[0], n) ? "" : "N '" + args[0] + "' is not a level number (1 or more)";
+  };
+  level.run = RunLevel;
+  zw::ScriptRunner::AddCommand("level", level);
+
+  zw::ScriptCommandDef expect;
+  expect.usage = "expect-state NAME";
+  expect.minArgs = expect.maxArgs = 1;
+  expect.validate = ValidateState;
+  expect.run = RunExpectState;
+  zw::ScriptRunner::AddCommand("expect-state", expect);
+
+  zw::ScriptCommandDef print;
+  print.usage = "print-result";
+  print.run = RunPrintResult;
+  zw::ScriptRunner::AddCommand("print-result", print);
+
+  zw::ScriptCommandDef tossTo;
+  tossTo.usage = "toss-to right|wrong [PIXELS [SECONDS]]";
+  tossTo.minArgs = 1;
+  tossTo.maxArgs = 3;
+  tossTo.validate = ValidateTossTo;
+  tossTo.run = RunTossTo;
+  zw::ScriptRunner::AddCommand("toss-to", tossTo);
+
+  if (g_dumpProvider >= 0) zw::ScriptRunner::RemoveDumpProvider(g_dumpProvider);
+  g_dumpProvider = zw::ScriptRunner::AddDumpProvider(Dump);
+}
+
+void Unregister() {
+  zw::ScriptRunner::RemoveCommand("level");
+  zw::ScriptRunner::RemoveCommand("expect-state");
+  zw::ScriptRunner::RemoveCommand("print-result");
+  zw::ScriptRunner::RemoveCommand("toss-to");
+  if (g_dumpProvider >= 0) zw::ScriptRunner::RemoveDumpProvider(g_dumpProvider);
+  g_dumpProvider = -1;
+}
+
+}  // namespace gameplay_script
+
+ZW_REGISTER_MODULE(gameplay_script, "gameplay-script", 90,
+                   [](zw::Engine&, const zw::EngineConfig&) -> std::unique_ptr<zw::EngineModule> {
+                     return std::make_unique<gameplay_script::ScriptHooksModule>();
+                   });
