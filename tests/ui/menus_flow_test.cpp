@@ -238,6 +238,38 @@ TEST(MenusFlow, TestModeMutesTheSoundShowsItsPanelAndJumpsToScenes) {
   EXPECT_EQ(prefs.GetInt("FPSCounter", -1), 1);
 }
 
+// Level 1 of scene 2 won and never answered: the prompt takes the main
+// page's place; "Later" keeps it, "Not now" brings the page back for good;
+// a top rating opens the store page, but not on a TV box.
+TEST(MenusFlow, TheRatePromptFollowsTheAnswersAndATopRatingOpensTheStoreOffTv) {
+  const std::string prompt = "UI Camera/Panel - Rate Scene";
+  TempDir tmp;
+  Seed(tmp, {{"HighScoreV2_2_1", 6000}});
+  const ScriptRun run = RunScript(tmp,
+                                  "frames 3\ndump DIR/due.json\npress \"Button - Later\"\nframes 2\n"
+                                  "dump DIR/later.json\npress \"Button - Not Now\"\nframes 2\ndump DIR/not.json\n",
+                                  "--size 320x180");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.Dump("due")["panels"], nlohmann::json::array({prompt}));
+  EXPECT_EQ(run.Dump("later")["panels"], nlohmann::json::array({prompt}));
+  EXPECT_EQ(Read(tmp, "RatedAndReviewed").value, -1);
+  EXPECT_EQ(run.Dump("not")["panels"], nlohmann::json::array({"UI Camera/Panel - Start"}));
+  const ScriptRun again = RunScript(tmp, "frames 3\ndump DIR/again.json\n", "--size 320x180");
+  EXPECT_EQ(again.Dump("again")["panels"], nlohmann::json::array({"UI Camera/Panel - Start"}));
+
+  for (const bool tv : {false, true}) {
+    SCOPED_TRACE(tv ? "TV box" : "phone");
+    TempDir t;
+    Seed(t, {{"HighScoreV2_2_1", 6000}});
+    const ScriptRun rated = RunScript(t, "frames 3\npress \"Button - Rate\"\nframes 2\ndump DIR/rated.json\n",
+                                      tv ? "--size 320x180 --tv" : "--size 320x180");
+    ASSERT_EQ(rated.status, 0) << rated.output;
+    EXPECT_EQ(Read(t, "RatedAndReviewed").value, 5);
+    EXPECT_EQ(rated.output.find("Platform::OpenURL, https://") != std::string::npos, !tv) << rated.output;
+    EXPECT_EQ(rated.Dump("rated")["panels"], nlohmann::json::array({"UI Camera/Panel - Start"}));
+  }
+}
+
 TEST(MenusFlow, ARunCountAtTheIntMaximumStaysThere) {
   TempDir tmp;
   Seed(tmp, {{"RunCount", INT_MAX}});

@@ -6,8 +6,8 @@
 // snaps onto it within 0.1 design units, and about a frame later hides the
 // whole group. Without a swipe hint the group hides at once.
 //
-// The pointer is a Label widget anchored top-left in a group that covers
-// the canvas; its positions are widget offsets in design units.
+// The pointer is a Label widget in a group that covers the canvas; its
+// positions are widget offsets in design units.
 #include "engine/game_object.h"
 #include "engine/handle.h"
 #include "engine/math.h"
