@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test: a Debug
-# build with warnings as errors, then the same tests under AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# Installs what is needed, builds everything (game, tests, benchmarks) once in
+# Debug with warnings as errors under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test there. One instrumented
+# build keeps the command well inside half an hour on a two-core machine.
+# ZW_SKIP_SANITIZERS=1 builds and tests without the sanitizers instead (a
+# quicker local check).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 jobs="$(nproc)"
 
-cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DZW_WERROR=ON >/dev/null
-cmake --build build/debug -j"$jobs"
-(cd build/debug && ctest --output-on-failure -j"$jobs" --timeout 300)
-
-if [ "${ZW_SKIP_SANITIZERS:-0}" != "1" ]; then
-  cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DZW_WERROR=ON -DZW_SANITIZE=ON -DZW_BUILD_BENCH=OFF >/dev/null
+if [ "${ZW_SKIP_SANITIZERS:-0}" = "1" ]; then
+  cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DZW_WERROR=ON >/dev/null
+  cmake --build build/debug -j"$jobs"
+  (cd build/debug && ctest --output-on-failure -j"$jobs" --timeout 300)
+else
+  cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DZW_WERROR=ON -DZW_SANITIZE=ON >/dev/null
   cmake --build build/asan -j"$jobs"
   (cd build/asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/../../tests/support/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
      ctest --output-on-failure -j"$jobs" --timeout 600)
