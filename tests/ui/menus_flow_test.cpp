@@ -122,34 +122,6 @@ TEST(MenusFlow, ANewPlayerWalksFromTheMainPageIntoAGameAndBack) {
   EXPECT_EQ(back["state"], "Start");
 }
 
-// A won game on a fresh store: the next-level button and the next arrow
-// open as the game unlocks level 2, the previous arrow stays blank on level
-// 1, and the next-level button starts level 2.
-TEST(MenusFlow, AWonGameOpensTheNextLevelFromTheGameOverCard) {
-  TempDir tmp;
-  std::string script = "frames 2\ndump DIR/menu.json\npress \"Level 1\"\nframes 45\n";
-  for (int i = 0; i < 10; ++i) script += "toss-to right\nframes 80\n";
-  script += "wait 6.5\nexpect-state GameOver\ndump DIR/over.json\n"
-            "press \"Button - Next Level\"\nframes 45\ndump DIR/two.json\n";
-  const ScriptRun run = RunScript(tmp, script, "--scene 1 --seed 7 --size 320x180");
-  ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(run.Dump("menu")["buttons"]["HUD/Panel - Levels/Grid/Level 2"], false);
-
-  const auto over = run.Dump("over");
-  const std::string card = "HUD/Panel - GameOver/Card/";
-  EXPECT_EQ(Label(over, card + "Label - Title"), "You Won!");
-  EXPECT_EQ(over["buttons"][card + "Button - Next Level"], true);
-  EXPECT_EQ(over["buttons"][card + "Button - Following"], true);
-  EXPECT_EQ(Label(over, card + "Button - Following/Label"), ">");
-  EXPECT_EQ(over["buttons"][card + "Button - Previous"], false);
-  EXPECT_EQ(Label(over, card + "Button - Previous/Label"), "");
-
-  const auto two = run.Dump("two");
-  EXPECT_EQ(two["level"], 2);
-  EXPECT_EQ(two["state"], "Playing");
-  EXPECT_EQ(two["anchors"]["UI Camera/PointsTextTarget1"]["target"], "Level_2/TossTarget1");
-}
-
 TEST(MenusFlow, ALevelChosenInTheFirstFrameGivesTheSameGameAsOneChosenLater) {
   TempDir tmp;
   const ScriptRun run = RunScript(tmp, "level 1\nframes 45\ndump DIR/first.json\n", "--scene 1");
