@@ -3,12 +3,8 @@
 #include "engine/game_object.h"
 
 void ClickHandler::OnEnable() {
-  zw::Button* button = gameObject().GetComponent<zw::Button>();
-  button_ = button;
-  if (button) button->onClick.Add(this, &ClickHandler::Clicked);
+  if (zw::Button* button = gameObject().GetComponent<zw::Button>())
+    subscriptions_.Listen(button, button->onClick, this, &ClickHandler::Clicked);
 }
 
-void ClickHandler::OnDisable() {
-  if (zw::Button* button = button_.Get()) button->onClick.Remove(this, &ClickHandler::Clicked);
-  button_.Reset();
-}
+void ClickHandler::OnDisable() { subscriptions_.Clear(); }

@@ -3,7 +3,7 @@
 // clicked: OnClick() runs once per click while the component is enabled.
 // Without a button on the object nothing happens.
 #include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/subscriptions.h"
 #include "engine/ui/button.h"
 
 class ClickHandler : public zw::Component {
@@ -15,5 +15,5 @@ class ClickHandler : public zw::Component {
 
  private:
   void Clicked() { OnClick(); }
-  zw::Handle<zw::Button> button_;
+  zw::Subscriptions subscriptions_;
 };

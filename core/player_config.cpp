@@ -1,19 +1,12 @@
 #include "core/player_config.h"
 
 #include "engine/log.h"
+#include "engine/manager_ref.h"
 #include "engine/platform.h"
-#include "engine/world.h"
 
 zw::Handle<PlayerConfig> PlayerConfig::instance_;
 
-PlayerConfig* PlayerConfig::Instance() {
-  if (PlayerConfig* live = instance_.Get()) return live;
-  zw::World* world = zw::World::Current();
-  if (!world) return nullptr;
-  PlayerConfig* found = world->FindComponent<PlayerConfig>();
-  instance_ = found;
-  return found;
-}
+PlayerConfig* PlayerConfig::Instance() { return zw::FindCached(instance_); }
 
 bool PlayerConfig::IsAppleTV() const { return zw::Platform::Get().IsTvOS(); }
 

@@ -21,15 +21,14 @@ void SceneLoadProgress::OnDestroy() { UnRegisterCallBacks(); }
 void SceneLoadProgress::RegisterCallBacks() {
   PlayerScene* manager = PlayerScene::Instance();
   if (!manager) return;  // tried again on the next enabling
-  if (PlayerScene* old = source_.Get(); old && old != manager)
-    old->onSceneLoadProgress.Remove(this, &SceneLoadProgress::OnSceneLoadProgress);
+  if (source_.Get() == manager) return;  // attached already
+  subscriptions_.Clear();                 // leaves an older manager
   source_ = manager;
-  manager->onSceneLoadProgress.Add(this, &SceneLoadProgress::OnSceneLoadProgress);
+  subscriptions_.Listen(manager, manager->onSceneLoadProgress, this, &SceneLoadProgress::OnSceneLoadProgress);
 }
 
 void SceneLoadProgress::UnRegisterCallBacks() {
-  if (PlayerScene* manager = source_.Get())
-    manager->onSceneLoadProgress.Remove(this, &SceneLoadProgress::OnSceneLoadProgress);
+  subscriptions_.Clear();
   source_.Reset();
 }
 

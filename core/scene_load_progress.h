@@ -6,6 +6,7 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/registry.h"
+#include "engine/subscriptions.h"
 #include "engine/ui/progress_bar.h"
 
 class SceneLoadProgress : public zw::Component {
@@ -24,6 +25,7 @@ class SceneLoadProgress : public zw::Component {
   void UnRegisterCallBacks();
 
   zw::Handle<zw::ProgressBar> progressBar_;
-  zw::Handle<PlayerScene> source_;
+  zw::Handle<PlayerScene> source_;  // the manager attached to
+  zw::Subscriptions subscriptions_;
   bool started_ = false;
 };

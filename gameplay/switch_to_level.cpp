@@ -47,24 +47,16 @@ void SwitchToLevel::RegisterCallBacks() {
   PlayerLevel* level = PlayerLevel::Instance();
   PlayerState* state = PlayerState::Instance();
   if (!level || !state) return;
-  level->onLevelChange.Add(this, &SwitchToLevel::OnLevelChange);
-  state->onGameReset.Add(this, &SwitchToLevel::OnGameReset);
-  state->onGamePlaying.Add(this, &SwitchToLevel::OnGamePlaying);
-  subscribedLevel_ = level;
-  subscribedState_ = state;
+  subscriptions_.Listen(level, level->onLevelChange, this, &SwitchToLevel::OnLevelChange);
+  subscriptions_.Listen(state, state->onGameReset, this, &SwitchToLevel::OnGameReset);
+  subscriptions_.Listen(state, state->onGamePlaying, this, &SwitchToLevel::OnGamePlaying);
   registered_ = true;
 }
 
 void SwitchToLevel::UnRegisterCallBacks() {
   if (!registered_) return;
   registered_ = false;
-  if (PlayerLevel* level = subscribedLevel_.Get()) level->onLevelChange.Remove(this, &SwitchToLevel::OnLevelChange);
-  if (PlayerState* state = subscribedState_.Get()) {
-    state->onGameReset.Remove(this, &SwitchToLevel::OnGameReset);
-    state->onGamePlaying.Remove(this, &SwitchToLevel::OnGamePlaying);
-  }
-  subscribedLevel_.Reset();
-  subscribedState_.Reset();
+  subscriptions_.Clear();
 }
 
 void SwitchToLevel::OnLevelChange(int newLevel, int oldLevel) { UpdateTargets(); }

@@ -11,6 +11,7 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/registry.h"
+#include "engine/subscriptions.h"
 
 namespace zw {
 class GameObject;
@@ -46,10 +47,7 @@ class SwitchToLevel : public zw::Component {
  private:
   zw::Handle<ThirdPersonCamera> thirdPersonCamera_;
   zw::Handle<zw::GameObject> uiCamera_;
-  // The sources subscribed to, so that each is left even after a newer
-  // manager took over its Instance.
-  zw::Handle<PlayerLevel> subscribedLevel_;
-  zw::Handle<PlayerState> subscribedState_;
+  zw::Subscriptions subscriptions_;
   bool registered_ = false;
   bool updateHUDs_ = false;
   bool started_ = false;

@@ -10,7 +10,7 @@
 #include "engine/world.h"
 
 void ThirdPersonCamera::Start() {
-  playerScene_ = PlayerScene::Instance();
+  playerScene_.Get();
   if (zw::Camera* camera = gameObject().GetComponent<zw::Camera>()) {
     camera_ = camera;
     baseFieldOfView_ = camera->fieldOfView;
@@ -43,7 +43,6 @@ void ThirdPersonCamera::LateUpdate() {
   const zw::Vec3 current = t.position();
   if (current == cameraPosition_) return;
 
-  if (!playerScene_.Get()) playerScene_ = PlayerScene::Instance();
   const PlayerScene* scene = playerScene_.Get();
   if (scene && scene->GetScene() == PlayerScene::kMainScene) {
     t.SetPosition(cameraPosition_);

@@ -4,6 +4,7 @@
 // main scene it jumps), always facing a point just above the hit target.
 #include "engine/component.h"
 #include "engine/handle.h"
+#include "engine/manager_ref.h"
 #include "engine/math.h"
 #include "engine/registry.h"
 
@@ -56,7 +57,7 @@ class ThirdPersonCamera : public zw::Component {
   zw::Vec3 lookAt_{0, 0, 0};
   // No viewpoint yet: the camera stays where the scene put it.
   bool hasViewpoint_ = false;
-  zw::Handle<PlayerScene> playerScene_;
+  zw::ManagerRef<PlayerScene> playerScene_;
   zw::Handle<zw::Camera> camera_;
   float baseFieldOfView_ = 60;
 };

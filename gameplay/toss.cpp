@@ -69,15 +69,9 @@ void Toss::Reflect(zw::FieldBuilder<Toss>& f) {
 
 // ---- managers ------------------------------------------------------------------
 
-PlayerState* Toss::playerState() {
-  if (!playerState_.Get()) playerState_ = PlayerState::Instance();
-  return playerState_.Get();
-}
+PlayerState* Toss::playerState() { return playerState_.Get(); }
 
-PlayerScore* Toss::playerScore() {
-  if (!playerScore_.Get()) playerScore_ = PlayerScore::Instance();
-  return playerScore_.Get();
-}
+PlayerScore* Toss::playerScore() { return playerScore_.Get(); }
 
 bool Toss::IsPlaying() {
   PlayerState* state = playerState();

@@ -10,6 +10,7 @@
 
 #include "engine/component.h"
 #include "engine/handle.h"
+#include "engine/manager_ref.h"
 #include "engine/math.h"
 #include "engine/registry.h"
 
@@ -118,6 +119,6 @@ class Toss : public zw::Component {
   bool started_ = false;
   bool subscribed_ = false;
   bool warnedNoTemplates_ = false;
-  zw::Handle<PlayerState> playerState_;
-  zw::Handle<PlayerScore> playerScore_;
+  zw::ManagerRef<PlayerState> playerState_;
+  zw::ManagerRef<PlayerScore> playerScore_;
 };

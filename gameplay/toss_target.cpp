@@ -26,10 +26,7 @@ void TossTarget::Reflect(zw::FieldBuilder<TossTarget>& f) {
       .Field("destroyDelay", &TossTarget::destroyDelay);
 }
 
-PlayerScore* TossTarget::playerScore() {
-  if (!playerScore_.Get()) playerScore_ = PlayerScore::Instance();
-  return playerScore_.Get();
-}
+PlayerScore* TossTarget::playerScore() { return playerScore_.Get(); }
 
 void TossTarget::Start() { playerScore(); }
 

@@ -5,6 +5,7 @@
 // green or pure red, and the item is removed destroyDelay seconds later.
 #include "engine/component.h"
 #include "engine/handle.h"
+#include "engine/manager_ref.h"
 #include "engine/math.h"
 #include "engine/registry.h"
 
@@ -52,7 +53,7 @@ class TossTarget : public zw::Component {
   bool PointsPosition(zw::Vec2& pixel) const;
   PlayerScore* playerScore();
 
-  zw::Handle<PlayerScore> playerScore_;
+  zw::ManagerRef<PlayerScore> playerScore_;
   int lastPoints_ = 0;
   int bookings_ = 0;
   bool warnedNoSample_ = false;

@@ -4,19 +4,13 @@
 
 #include "engine/analytics.h"
 #include "engine/log.h"
+#include "engine/manager_ref.h"
 #include "engine/world.h"
 #include "scoring/player_score.h"
 
 zw::Handle<HighscoresAzure> HighscoresAzure::instance_;
 
-HighscoresAzure* HighscoresAzure::Instance() {
-  if (HighscoresAzure* live = instance_.Get()) return live;
-  zw::World* world = zw::World::Current();
-  if (!world) return nullptr;
-  HighscoresAzure* found = world->FindComponent<HighscoresAzure>();
-  instance_ = found;
-  return found;
-}
+HighscoresAzure* HighscoresAzure::Instance() { return zw::FindCached(instance_); }
 
 void HighscoresAzure::Awake() {
   if (!instance_.Get()) instance_ = this;

@@ -23,10 +23,7 @@ void PlayerLevel::Start() {
   SetMaxLevel();
 }
 
-PlayerState* PlayerLevel::playerState() {
-  if (!playerStateCached_.Get()) playerStateCached_ = PlayerState::Instance();
-  return playerStateCached_.Get();
-}
+PlayerState* PlayerLevel::playerState() { return playerState_.Get(); }
 
 void PlayerLevel::SetMaxLevel() {
   int count = 0;

@@ -6,6 +6,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/handle.h"
+#include "engine/manager_ref.h"
 #include "engine/registry.h"
 
 class PlayerState;
@@ -46,7 +47,7 @@ class PlayerLevel : public zw::Component {
   int level_ = 0;
   int maxLevel_ = 1;
   float loadingProgress_ = 100.0f;
-  zw::Handle<PlayerState> playerStateCached_;
+  zw::ManagerRef<PlayerState> playerState_;
 
   static zw::Handle<PlayerLevel> instance_;
 };

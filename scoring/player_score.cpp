@@ -26,20 +26,9 @@ int TimeBonus(int timeLimit, int maxTimeBonus, float lifetime) {
 
 // ---- managers ----------------------------------------------------------------
 
-PlayerLevel* PlayerScore::playerLevel() {
-  if (!playerLevelCached_.Get()) playerLevelCached_ = PlayerLevel::Instance();
-  return playerLevelCached_.Get();
-}
-
-PlayerScene* PlayerScore::playerScene() {
-  if (!playerSceneCached_.Get()) playerSceneCached_ = PlayerScene::Instance();
-  return playerSceneCached_.Get();
-}
-
-PlayerState* PlayerScore::playerState() {
-  if (!playerStateCached_.Get()) playerStateCached_ = PlayerState::Instance();
-  return playerStateCached_.Get();
-}
+PlayerLevel* PlayerScore::playerLevel() { return playerLevel_.Get(); }
+PlayerScene* PlayerScore::playerScene() { return playerScene_.Get(); }
+PlayerState* PlayerScore::playerState() { return playerState_.Get(); }
 
 bool PlayerScore::CurrentScene(int& scene) {
   PlayerScene* ps = playerScene();
@@ -78,24 +67,15 @@ void PlayerScore::RegisterCallBacks() {
   if (!level || !state || !highscores) return;
 
   registered_ = true;
-  level->onLevelChange.Add(this, &PlayerScore::OnLevelChange);
-  state->onGameReset.Add(this, &PlayerScore::OnGameReset);
-  highscores->onHighscoresRefreshed.Add(this, &PlayerScore::OnHighscoresRefreshed);
-  subscribedLevel_ = level;
-  subscribedState_ = state;
-  subscribedHighscores_ = highscores;
+  subscriptions_.Listen(level, level->onLevelChange, this, &PlayerScore::OnLevelChange);
+  subscriptions_.Listen(state, state->onGameReset, this, &PlayerScore::OnGameReset);
+  subscriptions_.Listen(highscores, highscores->onHighscoresRefreshed, this, &PlayerScore::OnHighscoresRefreshed);
 }
 
 void PlayerScore::UnRegisterCallBacks() {
   if (!registered_) return;
   registered_ = false;
-  if (PlayerLevel* level = subscribedLevel_.Get()) level->onLevelChange.Remove(this, &PlayerScore::OnLevelChange);
-  if (PlayerState* state = subscribedState_.Get()) state->onGameReset.Remove(this, &PlayerScore::OnGameReset);
-  if (HighscoreTable* highscores = subscribedHighscores_.Get())
-    highscores->onHighscoresRefreshed.Remove(this, &PlayerScore::OnHighscoresRefreshed);
-  subscribedLevel_.Reset();
-  subscribedState_.Reset();
-  subscribedHighscores_.Reset();
+  subscriptions_.Clear();  // leaves exactly the managers attached to, while they live
 }
 
 void PlayerScore::OnLevelChange(int newLevel, int oldLevel) { SetScore(0); }

@@ -11,7 +11,9 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/handle.h"
+#include "engine/manager_ref.h"
 #include "engine/registry.h"
+#include "engine/subscriptions.h"
 
 class HighscoreTable;
 class PlayerLevel;
@@ -151,14 +153,10 @@ class PlayerScore : public zw::Component {
   int tossedItems_ = 0;
   bool registered_ = false;
 
-  zw::Handle<PlayerLevel> playerLevelCached_;
-  zw::Handle<PlayerScene> playerSceneCached_;
-  zw::Handle<PlayerState> playerStateCached_;
-  // The sources subscribed to, so that each is left even after a newer
-  // manager has taken over its Instance.
-  zw::Handle<PlayerLevel> subscribedLevel_;
-  zw::Handle<PlayerState> subscribedState_;
-  zw::Handle<HighscoreTable> subscribedHighscores_;
+  zw::ManagerRef<PlayerLevel> playerLevel_;
+  zw::ManagerRef<PlayerScene> playerScene_;
+  zw::ManagerRef<PlayerState> playerState_;
+  zw::Subscriptions subscriptions_;
 
   static zw::Handle<PlayerScore> instance_;
 };

@@ -9,15 +9,13 @@ void DisplayWidget::RegisterCallBacks() {
 void DisplayWidget::UnRegisterCallBacks() {
   if (!registered) return;
   registered = false;
-  for (const Attachment& a : attachments_)
-    if (a.source.Get()) a.remove(a.event, a.subscriber);
-  attachments_.clear();
+  subscriptions_.Clear();
 }
 
 void DisplayWidget::Awake() {
   LabelWidget::Awake();
   // Room for every handler of the widgets, so attaching does not allocate.
-  attachments_.reserve(8);
+  subscriptions_.Reserve(8);
 }
 
 void DisplayWidget::Start() {

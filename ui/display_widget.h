@@ -16,14 +16,12 @@
 //   OnDisable / OnDestroy   UnRegisterCallBacks().
 //
 // A widget says which managers it needs (ManagersPresent) and attaches its
-// handlers with Listen() in AttachHandlers(). Detaching leaves exactly the
-// managers that were attached to, even when a newer one has taken over a
-// manager's Instance since.
-#include <vector>
-
+// handlers with Listen() in AttachHandlers(), through zw::Subscriptions:
+// detaching leaves exactly the managers that were attached to, even when a
+// newer one has taken over a manager's Instance since.
 #include "engine/component.h"
 #include "engine/event.h"
-#include "engine/handle.h"
+#include "engine/subscriptions.h"
 #include "ui/label_widget.h"
 
 class DisplayWidget : public LabelWidget {
@@ -45,24 +43,13 @@ class DisplayWidget : public LabelWidget {
   // Attaches the handlers, in order, through Listen().
   virtual void AttachHandlers() = 0;
 
-  // Adds a handler of this widget to an event of a manager and remembers the
-  // manager, so that UnRegisterCallBacks can leave it while it lives.
+  // Adds a handler of this widget to an event of a manager, so that
+  // UnRegisterCallBacks can leave it while it lives.
   template <class Source, class Self, class... Args>
   void Listen(Source* source, zw::Event<Args...>& event, Self* self, void (Self::*handler)(Args...)) {
-    event.Add(self, handler);
-    attachments_.push_back({zw::Handle<zw::Component>(source), &event, self, &RemoveFrom<Args...>});
+    subscriptions_.Listen(source, event, self, handler);
   }
 
  private:
-  template <class... Args>
-  static void RemoveFrom(void* event, const void* subscriber) {
-    static_cast<zw::Event<Args...>*>(event)->RemoveAll(subscriber);
-  }
-  struct Attachment {
-    zw::Handle<zw::Component> source;  // the manager owning the event
-    void* event;
-    const void* subscriber;  // the key the handler was added under
-    void (*remove)(void* event, const void* subscriber);
-  };
-  std::vector<Attachment> attachments_;
+  zw::Subscriptions subscriptions_;
 };

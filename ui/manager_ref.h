@@ -1,22 +1,7 @@
 #pragma once
-// A cached reference to a single-instance manager (PlayerScore, PlayerLevel,
-// PlayerState, HighscoresAzure...): the cached one while it lives, otherwise
-// the manager's live Instance() again. nullptr when there is none.
-#include "engine/handle.h"
+// The interface's name for zw::ManagerRef (engine/manager_ref.h): a cached
+// reference to a single-instance manager.
+#include "engine/manager_ref.h"
 
 template <class T>
-class ManagerRef {
- public:
-  T* Get() {
-    T* t = cached_.Get();
-    if (!t) {
-      t = T::Instance();
-      cached_ = t;
-    }
-    return t;
-  }
-  T* operator->() { return Get(); }
-
- private:
-  zw::Handle<T> cached_;
-};
+using ManagerRef = zw::ManagerRef<T>;

@@ -10,20 +10,14 @@
 void ButtonHelp::Start() {
   started_ = true;
   if (zw::Label* label = zw::FindLabel(gameObject())) helpLabel = &label->gameObject();
-  if (PlayerLevel* level = PlayerLevel::Instance()) {
-    level->onLevelChange.Add(this, &ButtonHelp::OnLevelChange);
-    subscribed_ = level;
-  }
+  if (PlayerLevel* level = PlayerLevel::Instance())
+    subscriptions_.Listen(level, level->onLevelChange, this, &ButtonHelp::OnLevelChange);
   SetButton();
 }
 
 void ButtonHelp::OnEnable() {
   ClickHandler::OnEnable();
   if (started_) SetButton();
-}
-
-void ButtonHelp::OnDestroy() {
-  if (PlayerLevel* level = subscribed_.Get()) level->onLevelChange.Remove(this, &ButtonHelp::OnLevelChange);
 }
 
 void ButtonHelp::SetButton() {

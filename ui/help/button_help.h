@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/handle.h"
 #include "engine/registry.h"
+#include "engine/subscriptions.h"
 #include "scoring/player_level.h"
 #include "common/click_handler.h"
 
@@ -22,9 +23,9 @@ class ButtonHelp : public ClickHandler {
 
   void Start() override;
   void OnEnable() override;
-  void OnDestroy() override;
+  void OnDestroy() override { subscriptions_.Clear(); }
 
  private:
-  zw::Handle<PlayerLevel> subscribed_;
+  zw::Subscriptions subscriptions_;
   bool started_ = false;
 };

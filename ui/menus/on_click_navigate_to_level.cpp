@@ -23,7 +23,7 @@ void OnClickNavigateToLevel::Awake() {
   DisplayWidget::Awake();
   zw::Button* button = zw::FindButton(gameObject());
   uiButton_ = button;
-  if (button) button->onClick.Add(this, &OnClickNavigateToLevel::OnClick);
+  if (button) clicks_.Listen(button, button->onClick, this, &OnClickNavigateToLevel::OnClick);
   zw::Label* label = FirstLabelBelow(gameObject());
   uiLabel_ = label;
   if (label) stringLabel = label->text();
@@ -31,7 +31,7 @@ void OnClickNavigateToLevel::Awake() {
 
 void OnClickNavigateToLevel::OnDestroy() {
   DisplayWidget::OnDestroy();
-  if (zw::Button* button = uiButton_.Get()) button->onClick.Remove(this, &OnClickNavigateToLevel::OnClick);
+  clicks_.Clear();
 }
 
 void OnClickNavigateToLevel::AttachHandlers() {

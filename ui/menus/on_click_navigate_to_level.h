@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "scoring/player_level.h"
+#include "engine/subscriptions.h"
 #include "ui/display_widget.h"
 #include "ui/manager_ref.h"
 
@@ -45,4 +46,5 @@ class OnClickNavigateToLevel : public DisplayWidget {
   ManagerRef<PlayerLevel> playerLevel_;
   zw::Handle<zw::Button> uiButton_;
   zw::Handle<zw::Label> uiLabel_;
+  zw::Subscriptions clicks_;
 };

@@ -12,16 +12,9 @@ void RateAndReviewMessage::Awake() { mainPage_ = &gameObject(); }
 
 void RateAndReviewMessage::Start() {
   started = true;
-  if (PlayerRateAndReview* manager = PlayerRateAndReview::Instance()) {
-    manager->onChange.Add(this, &RateAndReviewMessage::OnRateAndReviewChange);
-    subscribed_ = manager;
-  }
+  if (PlayerRateAndReview* manager = PlayerRateAndReview::Instance())
+    subscriptions_.Listen(manager, manager->onChange, this, &RateAndReviewMessage::OnRateAndReviewChange);
   SetButton();
-}
-
-void RateAndReviewMessage::OnDestroy() {
-  if (auto* manager = static_cast<PlayerRateAndReview*>(subscribed_.Get()))
-    manager->onChange.Remove(this, &RateAndReviewMessage::OnRateAndReviewChange);
 }
 
 void RateAndReviewMessage::SetButton() {

@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/handle.h"
 #include "engine/registry.h"
+#include "engine/subscriptions.h"
 
 class RateAndReviewMessage : public zw::Component {
  public:
@@ -23,7 +24,7 @@ class RateAndReviewMessage : public zw::Component {
   void Awake() override;
   void Start() override;
   void OnEnable() override { UpdateUI(); }
-  void OnDestroy() override;
+  void OnDestroy() override { subscriptions_.Clear(); }
 
   static void Reflect(zw::FieldBuilder<RateAndReviewMessage>& f) {
     f.Field("rateAndReviewPage_SceneStarted", &RateAndReviewMessage::rateAndReviewPage_SceneStarted)
@@ -33,5 +34,5 @@ class RateAndReviewMessage : public zw::Component {
 
  private:
   zw::Handle<zw::GameObject> mainPage_;
-  zw::Handle<zw::Component> subscribed_;
+  zw::Subscriptions subscriptions_;
 };

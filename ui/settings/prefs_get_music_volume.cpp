@@ -13,14 +13,8 @@ void PrefsGetMusicVolume::Start() {
   else
     settings::StoreFloat(keyName, defaultVolume);
   SetVolume(volume);
-  if (zw::Slider* slider = settingsMusicSlider.Get()) {
-    slider->onChange.Add(this, &PrefsGetMusicVolume::OnSliderChange);
-    subscribed_ = slider;
-  }
-}
-
-void PrefsGetMusicVolume::OnDestroy() {
-  if (zw::Slider* slider = subscribed_.Get()) slider->onChange.Remove(this, &PrefsGetMusicVolume::OnSliderChange);
+  if (zw::Slider* slider = settingsMusicSlider.Get())
+    subscriptions_.Listen(slider, slider->onChange, this, &PrefsGetMusicVolume::OnSliderChange);
 }
 
 void PrefsGetMusicVolume::SetVolume(float val) {

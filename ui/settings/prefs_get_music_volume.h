@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/handle.h"
 #include "engine/registry.h"
+#include "engine/subscriptions.h"
 #include "engine/ui/slider.h"
 
 class PrefsGetMusicVolume : public zw::Component {
@@ -19,7 +20,7 @@ class PrefsGetMusicVolume : public zw::Component {
   void OnSliderChange(float value);
 
   void Start() override;
-  void OnDestroy() override;
+  void OnDestroy() override { subscriptions_.Clear(); }
 
   static void Reflect(zw::FieldBuilder<PrefsGetMusicVolume>& f) {
     f.Field("defaultVolume", &PrefsGetMusicVolume::defaultVolume)
@@ -28,5 +29,5 @@ class PrefsGetMusicVolume : public zw::Component {
 
  private:
   zw::Handle<zw::AudioSource> audioSource_;
-  zw::Handle<zw::Slider> subscribed_;
+  zw::Subscriptions subscriptions_;
 };

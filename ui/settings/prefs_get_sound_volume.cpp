@@ -20,17 +20,8 @@ void PrefsGetSoundVolume::Start() {
     volume = defaultVolume;
   }
   SetVolume(volume);
-  zw::Slider* sliders[2] = {settingsSoundSlider.Get(), pauseSoundSlider.Get()};
-  for (int i = 0; i < 2; ++i) {
-    if (!sliders[i]) continue;
-    sliders[i]->onChange.Add(this, &PrefsGetSoundVolume::OnSliderChange);
-    subscribed_[i] = sliders[i];
-  }
-}
-
-void PrefsGetSoundVolume::OnDestroy() {
-  for (auto& s : subscribed_)
-    if (zw::Slider* slider = s.Get()) slider->onChange.Remove(this, &PrefsGetSoundVolume::OnSliderChange);
+  for (zw::Slider* slider : {settingsSoundSlider.Get(), pauseSoundSlider.Get()})
+    if (slider) subscriptions_.Listen(slider, slider->onChange, this, &PrefsGetSoundVolume::OnSliderChange);
 }
 
 void PrefsGetSoundVolume::SetVolume(float val) { settings::ApplyMasterVolume(val); }

@@ -7,6 +7,7 @@
 
 #include "engine/handle.h"
 #include "engine/registry.h"
+#include "engine/subscriptions.h"
 #include "engine/ui/slider.h"
 
 class PrefsGetSoundVolume : public zw::Component {
@@ -21,7 +22,7 @@ class PrefsGetSoundVolume : public zw::Component {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
+  void OnDestroy() override { subscriptions_.Clear(); }
 
   static void Reflect(zw::FieldBuilder<PrefsGetSoundVolume>& f) {
     f.Field("defaultVolume", &PrefsGetSoundVolume::defaultVolume)
@@ -30,5 +31,5 @@ class PrefsGetSoundVolume : public zw::Component {
   }
 
  private:
-  zw::Handle<zw::Slider> subscribed_[2];
+  zw::Subscriptions subscriptions_;
 };

@@ -9,11 +9,7 @@ void PrefsMusicVolume::Awake() {
   mSlider_ = slider;
   if (!slider) return;
   slider->SetValue(zw::Prefs::Get().GetFloat(keyName, 0.0f), false);
-  slider->onChange.Add(this, &PrefsMusicVolume::OnSliderChange);
-}
-
-void PrefsMusicVolume::OnDestroy() {
-  if (zw::Slider* slider = mSlider_.Get()) slider->onChange.Remove(this, &PrefsMusicVolume::OnSliderChange);
+  subscriptions_.Listen(slider, slider->onChange, this, &PrefsMusicVolume::OnSliderChange);
 }
 
 void PrefsMusicVolume::OnSliderChange(float value) {

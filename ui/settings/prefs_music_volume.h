@@ -6,6 +6,7 @@
 
 #include "engine/handle.h"
 #include "engine/registry.h"
+#include "engine/subscriptions.h"
 #include "engine/ui/slider.h"
 
 class PrefsMusicVolume : public zw::Component {
@@ -15,8 +16,9 @@ class PrefsMusicVolume : public zw::Component {
   void OnSliderChange(float value);
 
   void Awake() override;
-  void OnDestroy() override;
+  void OnDestroy() override { subscriptions_.Clear(); }
 
  private:
   zw::Handle<zw::Slider> mSlider_;
+  zw::Subscriptions subscriptions_;
 };

@@ -8,16 +8,12 @@ void PrefsSetFPSCounter::Start() {
   zw::Toggle* toggle = gameObject().GetComponent<zw::Toggle>();
   toggle_ = toggle;
   SetState();
-  if (toggle) toggle->onChange.Add(this, &PrefsSetFPSCounter::OnStateChange);
+  if (toggle) subscriptions_.Listen(toggle, toggle->onChange, this, &PrefsSetFPSCounter::OnStateChange);
   started = true;
 }
 
 void PrefsSetFPSCounter::OnEnable() {
   if (started) SetState();
-}
-
-void PrefsSetFPSCounter::OnDestroy() {
-  if (zw::Toggle* toggle = toggle_.Get()) toggle->onChange.Remove(this, &PrefsSetFPSCounter::OnStateChange);
 }
 
 void PrefsSetFPSCounter::SetState() {

@@ -6,6 +6,7 @@
 
 #include "engine/handle.h"
 #include "engine/registry.h"
+#include "engine/subscriptions.h"
 #include "engine/ui/toggle.h"
 
 class PrefsSetFPSCounter : public zw::Component {
@@ -18,8 +19,9 @@ class PrefsSetFPSCounter : public zw::Component {
 
   void Start() override;
   void OnEnable() override;
-  void OnDestroy() override;
+  void OnDestroy() override { subscriptions_.Clear(); }
 
  private:
   zw::Handle<zw::Toggle> toggle_;
+  zw::Subscriptions subscriptions_;
 };

@@ -27,14 +27,14 @@ void PrefsSetSoundVolume::SetSlider() {
 void PrefsSetSoundVolume::RegisterCallBacks() {
   zw::Slider* slider = mSlider_.Get();
   if (registered || !slider) return;
-  slider->onChange.Add(this, &PrefsSetSoundVolume::OnSliderChange);
+  subscriptions_.Listen(slider, slider->onChange, this, &PrefsSetSoundVolume::OnSliderChange);
   registered = true;
 }
 
 void PrefsSetSoundVolume::UnRegisterCallBacks() {
   if (!registered) return;
   registered = false;
-  if (zw::Slider* slider = mSlider_.Get()) slider->onChange.Remove(this, &PrefsSetSoundVolume::OnSliderChange);
+  subscriptions_.Clear();
 }
 
 void PrefsSetSoundVolume::OnSliderChange(float value) {

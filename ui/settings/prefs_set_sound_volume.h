@@ -6,6 +6,7 @@
 
 #include "engine/handle.h"
 #include "engine/registry.h"
+#include "engine/subscriptions.h"
 #include "engine/ui/slider.h"
 
 class PrefsSetSoundVolume : public zw::Component {
@@ -26,5 +27,6 @@ class PrefsSetSoundVolume : public zw::Component {
 
  private:
   zw::Handle<zw::Slider> mSlider_;
+  zw::Subscriptions subscriptions_;
   bool started_ = false;
 };

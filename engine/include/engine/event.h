@@ -9,9 +9,18 @@
 //    in that raise (if it had not run yet).
 //  - Add() of a (subscriber, member function) pair that is already present does
 //    nothing, so enabling twice never attaches twice.
+//  - A subscriber that is a scene object or component is held by a Handle: once
+//    it is destroyed its handlers never run again, even if it never removed
+//    them (a new subscriber at the same address is a different subscriber).
+//
+// Subscribers that attach to several events keep a zw::Subscriptions
+// (subscriptions.h), which detaches them when disabled or destroyed.
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <vector>
+
+#include "engine/object.h"
 
 namespace zw {
 
@@ -23,7 +32,7 @@ class Event {
   void Add(C* subscriber, void (C::*method)(Args...)) {
     Key key = MakeKey(subscriber, method);
     if (Find(key)) return;
-    Append({key, [subscriber, method](Args... a) { (subscriber->*method)(a...); }, true});
+    Append({key, [subscriber, method](Args... a) { (subscriber->*method)(a...); }, true, LifetimeOf(subscriber)});
   }
   template <class C>
   void Remove(C* subscriber, void (C::*method)(Args...)) {
@@ -54,7 +63,7 @@ class Event {
     ++raising_;
     const size_t n = entries_.size();
     for (size_t i = 0; i < n && i < entries_.size(); ++i) {
-      if (entries_[i].live) entries_[i].fn(args...);
+      if (Live(entries_[i])) entries_[i].fn(args...);
     }
     --raising_;
     Compact();
@@ -64,7 +73,7 @@ class Event {
   int Count() const {
     int c = 0;
     for (auto* list : {&entries_, &added_})
-      for (auto& e : *list) c += e.live ? 1 : 0;
+      for (auto& e : *list) c += Live(e) ? 1 : 0;
     return c;
   }
   template <class C>
@@ -84,7 +93,16 @@ class Event {
     Key key;
     std::function<void(Args...)> fn;
     bool live;
+    Handle<Object> lifetime;  // set when the subscriber is an Object
   };
+  template <class C>
+  static Handle<Object> LifetimeOf(C* subscriber) {
+    if constexpr (std::is_base_of_v<Object, C>)
+      return Handle<Object>(static_cast<Object*>(subscriber));
+    else
+      return {};
+  }
+  static bool Live(const Entry& e) { return e.live && (!e.lifetime.IsSet() || e.lifetime.Get()); }
   template <class C, class M>
   static Key MakeKey(C* subscriber, M method) {
     static_assert(sizeof(M) <= 16);
@@ -95,7 +113,7 @@ class Event {
   Entry* Find(const Key& key) {
     for (auto* list : {&entries_, &added_})
       for (auto& e : *list)
-        if (e.live && e.key == key) return &e;
+        if (Live(e) && e.key == key) return &e;
     return nullptr;
   }
   const Entry* Find(const Key& key) const { return const_cast<Event*>(this)->Find(key); }
@@ -110,9 +128,9 @@ class Event {
   }
   void Compact() {
     if (raising_ > 0) return;
-    std::erase_if(entries_, [](const Entry& e) { return !e.live; });
+    std::erase_if(entries_, [](const Entry& e) { return !Live(e); });
     for (auto& e : added_)
-      if (e.live) entries_.push_back(std::move(e));
+      if (Live(e)) entries_.push_back(std::move(e));
     added_.clear();
   }
 

@@ -13,6 +13,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/platform.h"
 #include "engine/registry.h"
+#include "engine/subscriptions.h"
 #include "engine/render/camera.h"
 #include "engine/world.h"
 
@@ -31,11 +32,9 @@ class EngineDemoThrower : public zw::Component {
   }
 
   void OnEnable() override {
-    if (auto* in = zw::Input::Get()) in->swipes().onSwipe.Add(this, &EngineDemoThrower::OnSwipe);
+    if (auto* in = zw::Input::Get()) subscriptions_.Listen(in, in->swipes().onSwipe, this, &EngineDemoThrower::OnSwipe);
   }
-  void OnDisable() override {
-    if (auto* in = zw::Input::Get()) in->swipes().onSwipe.Remove(this, &EngineDemoThrower::OnSwipe);
-  }
+  void OnDisable() override { subscriptions_.Clear(); }
 
   void OnSwipe(const zw::Swipe& swipe) {
     zw::GameObject* camObj = zw::World::Get().FindWithTag("MainCamera");
@@ -61,6 +60,7 @@ class EngineDemoThrower : public zw::Component {
 
  private:
   bool thrown_ = false;
+  zw::Subscriptions subscriptions_;
 };
 ZW_REGISTER_COMPONENT(EngineDemoThrower);
 
