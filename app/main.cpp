@@ -13,17 +13,14 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 
-#if __has_include("engine/script/script.h")
 #include "engine/script/script.h"
-#define ZW_HAVE_SCRIPT 1
-#endif
 
 int main(int argc, char** argv) {
   zw_app::Options opt;
   int parsed = zw_app::ParseOptions(argc, argv, opt);
   if (parsed >= 0) return parsed;
 
-  zw::EngineConfig cfg;
+  zw::EngineDef cfg;
   cfg.headless = opt.headless;
   cfg.width = opt.width;
   cfg.height = opt.height;
@@ -32,11 +29,12 @@ int main(int argc, char** argv) {
   cfg.dataDir = opt.dataDir;
   cfg.assetsDir = opt.assetsDir;
   cfg.androidTV = opt.tv;
+  cfg.title = "Zabberwick";
+  cfg.logName = "zabberwick";
 
   auto engine = std::make_unique<zw::Engine>(cfg);
   zw::log::Info("zabberwick " ZW_VERSION ", data folder " + opt.dataDir + (opt.headless ? ", headless" : ""));
 
-#ifdef ZW_HAVE_SCRIPT
   std::unique_ptr<zw::ScriptRunner> script;
   if (!opt.scriptFile.empty()) {
     script = std::make_unique<zw::ScriptRunner>();
@@ -46,12 +44,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-#else
-  if (!opt.scriptFile.empty()) {
-    std::fprintf(stderr, "zabberwick: scripted play is not available in this build\n");
-    return 2;
-  }
-#endif
 
   if (opt.testMode) PlayerScene::SetTestModeOverride(true);
 
@@ -66,7 +58,6 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   for (;;) {
     if (opt.frames > 0 && frames >= opt.frames) break;
-#ifdef ZW_HAVE_SCRIPT
     if (script) {
       if (script->finished()) break;
       script->Step(*engine);
@@ -76,7 +67,6 @@ int main(int argc, char** argv) {
         break;
       }
     }
-#endif
     uint64_t frameStart = SDL_GetPerformanceCounter();
     bool running = engine->RunFrame();
     ++frames;

@@ -17,7 +17,7 @@ class Spinner : public zw::Component {
 };
 
 void BM_FrameLoop1000Objects(benchmark::State& state) {
-  zw::EngineConfig cfg;
+  zw::EngineDef cfg;
   cfg.createModules = false;
   cfg.fixedDt = 1.0f / 60.0f;
   zw::Engine engine(cfg);

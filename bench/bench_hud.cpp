@@ -27,7 +27,7 @@ struct Scene {
 
 Scene LoadHud() {
   Scene s;
-  zw::EngineConfig cfg = zw_bench::DrawnConfig();
+  zw::EngineDef cfg = zw_bench::DrawnConfig();
   cfg.assetsDir = ZW_ASSETS;
   cfg.skipModules = {"audio"};
   s.engine = std::make_unique<zw::Engine>(cfg);

@@ -28,7 +28,7 @@ struct Menu {
 
 Menu LoadMenu(bool nineLevels) {
   Menu m;
-  zw::EngineConfig cfg = zw_bench::DrawnConfig();
+  zw::EngineDef cfg = zw_bench::DrawnConfig();
   cfg.assetsDir = ZW_ASSETS;
   cfg.skipModules = {"audio"};
   m.engine = std::make_unique<zw::Engine>(cfg);

@@ -122,7 +122,7 @@ class BareWorld {
 class EngineScene {
  public:
   EngineScene() {
-    zw::EngineConfig cfg;
+    zw::EngineDef cfg;
     cfg.headless = true;
     cfg.createModules = false;
     cfg.fixedDt = kDt;  // one physics step per frame

@@ -16,7 +16,7 @@
 namespace {
 
 std::unique_ptr<zw::Engine> MakeEngine() {
-  zw::EngineConfig cfg = zw_bench::DrawnConfig();
+  zw::EngineDef cfg = zw_bench::DrawnConfig();
   cfg.assetsDir = ZW_ASSETS;
   auto engine = std::make_unique<zw::Engine>(cfg);
   auto loaded = engine->world().LoadScene("EngineTest");

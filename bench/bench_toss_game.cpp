@@ -56,7 +56,7 @@ void Frame(zw::Engine& engine, Counts& c) {
 }
 
 bool PlayGame(Counts& c) {
-  zw::EngineConfig cfg;
+  zw::EngineDef cfg;
   cfg.headless = true;
   cfg.fixedDt = 1.0f / 60.0f;
   cfg.assetsDir = ZW_ASSETS;
@@ -64,7 +64,7 @@ bool PlayGame(Counts& c) {
   zw::Engine engine(cfg);
   zw::World& world = engine.world();
   if (!world.LoadScene("Level_01").ok) return false;
-  zw::Input* input = zw::Input::Get();
+  zw::Input* input = zw::Input::Current();
 
   for (int thrown = 0; thrown < 10; ++thrown) {
     Toss* toss = nullptr;
@@ -85,7 +85,7 @@ bool PlayGame(Counts& c) {
     zw::GameObject* hit = toss->hitTarget();
     auto degrees = target ? gameplay_script::AimDegrees(*hit, target->transform().position(), Toss::kSidewaysFactor)
                           : std::nullopt;
-    const zw::Vec3 p = zw::Camera::main()->WorldToScreenPoint(hit->transform().position());
+    const zw::Vec3 p = zw::Camera::Current()->WorldToScreenPoint(hit->transform().position());
     const zw::Vec2 from{p.x, p.y};
     const float a = glm::radians(degrees.value_or(0.0f));
     const zw::Vec2 delta{300 * std::sin(a), -300 * std::cos(a)};

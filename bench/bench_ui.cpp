@@ -29,7 +29,7 @@ struct Hud {
 
 Hud MakeHud() {
   Hud h;
-  zw::EngineConfig cfg = zw_bench::DrawnConfig();
+  zw::EngineDef cfg = zw_bench::DrawnConfig();
   cfg.skipModules = {"audio", "physics"};
   h.engine = std::make_unique<zw::Engine>(cfg);
   zw::World& w = h.engine->world();

@@ -117,7 +117,7 @@ void Toss::OnDisable() {
 
 void Toss::Subscribe() {
   if (subscribed_) return;
-  zw::Input* input = zw::Input::Get();
+  zw::Input* input = zw::Input::Current();
   if (!input) return;
   zw::SwipeRecognizer& swipes = input->swipes();
   swipes.onSwipeStart.Add(this, &Toss::OnSwipeStart);
@@ -130,7 +130,7 @@ void Toss::Subscribe() {
 void Toss::Unsubscribe() {
   if (!subscribed_) return;
   subscribed_ = false;
-  zw::Input* input = zw::Input::Get();
+  zw::Input* input = zw::Input::Current();
   if (!input) return;
   zw::SwipeRecognizer& swipes = input->swipes();
   swipes.onSwipeStart.Remove(this, &Toss::OnSwipeStart);
@@ -236,7 +236,7 @@ zw::Vec3 Toss::ThrowVectorFor(const zw::Swipe& swipe) const {
 }
 
 bool Toss::RayFromCamera(const zw::Swipe& swipe, zw::RaycastHit& hit) const {
-  zw::Camera* camera = zw::Camera::main();
+  zw::Camera* camera = zw::Camera::Current();
   if (!camera) return false;
   // Camera screen points have the origin top left: the record's startPixel.
   return zw::Physics::Raycast(camera->ScreenPointToRay(swipe.startPixel), hit);

@@ -78,7 +78,7 @@ bool TossTarget::PointsPosition(zw::Vec2& pixel) const {
       return true;
     }
   }
-  const zw::Camera* camera = zw::Camera::main();
+  const zw::Camera* camera = zw::Camera::Current();
   if (!camera) return false;
   const zw::Vec3 p = camera->WorldToScreenPoint(transform().position());
   if (!(p.z > 0)) return false;

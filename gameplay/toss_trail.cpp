@@ -18,7 +18,7 @@ void TossTrail::Update() {
       return;
     }
     skip_ = true;
-    if (TrailPiecePool* pool = TrailPiecePool::Get()) {
+    if (TrailPiecePool* pool = TrailPiecePool::Instance()) {
       if (pool->Drop(*piece, position, transform().rotation(), kAutoRemoveDelay)) ++piecesDropped_;
     }
     return;

@@ -12,7 +12,7 @@ constexpr size_t kInitialCapacity = 48;
 zw::Handle<TrailPiecePool> g_pool;
 }  // namespace
 
-TrailPiecePool* TrailPiecePool::Get() {
+TrailPiecePool* TrailPiecePool::Instance() {
   if (TrailPiecePool* p = g_pool.Get()) return p;
   zw::World* world = zw::World::Current();
   if (!world) return nullptr;

@@ -17,7 +17,7 @@ class GameObject;
 class TrailPiecePool : public zw::Component {
  public:
   // The scene's pool (made on first use), or nullptr without a world.
-  static TrailPiecePool* Get();
+  static TrailPiecePool* Instance();
 
   // Shows a copy of a piece template at a pose for lifetime seconds of game
   // time. The copy is active and at the template's scale.

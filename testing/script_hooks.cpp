@@ -120,7 +120,7 @@ class ScriptHooksModule : public zw::EngineModule {
   // applied at the start of the next frame.
   void BeginFrame() override {
     if (swipeFrames_ <= 0) return;
-    zw::Input* input = zw::Input::Get();
+    zw::Input* input = zw::Input::Current();
     if (!input) {
       swipeFrames_ = 0;
       return;
@@ -162,7 +162,7 @@ std::string RunTossTo(const std::vector<std::string>& args) {
 
   zw::Engine* engine = zw::Engine::Current();
   auto* module = engine ? engine->GetModule<ScriptHooksModule>() : nullptr;
-  zw::Input* input = zw::Input::Get();
+  zw::Input* input = zw::Input::Current();
   if (!module || !input) return "the input module is not running";
   if (module->swiping()) return "the previous swipe has not finished";
   Toss* toss = ActiveToss();
@@ -290,6 +290,6 @@ void Unregister() {
 }  // namespace gameplay_script
 
 ZW_REGISTER_MODULE(gameplay_script, "gameplay-script", 90,
-                   [](zw::Engine&, const zw::EngineConfig&) -> std::unique_ptr<zw::EngineModule> {
+                   [](zw::Engine&, const zw::EngineDef&) -> std::unique_ptr<zw::EngineModule> {
                      return std::make_unique<gameplay_script::ScriptHooksModule>();
                    });

@@ -8,7 +8,7 @@ namespace ui_back_key {
 void Gate::Arm() { enabledFrame_ = zw::Time::Get().frameCount(); }
 
 bool Gate::Pressed() const {
-  const zw::Input* input = zw::Input::Get();
+  const zw::Input* input = zw::Input::Current();
   return input && input->GetBackDown() && zw::Time::Get().frameCount() != enabledFrame_;
 }
 

@@ -9,8 +9,8 @@
 namespace zw_bench {
 
 // Callers add the assets folder and the modules to skip.
-inline zw::EngineConfig DrawnConfig() {
-  zw::EngineConfig cfg;
+inline zw::EngineDef DrawnConfig() {
+  zw::EngineDef cfg;
   cfg.headless = true;
   cfg.width = 1280;
   cfg.height = 720;

@@ -24,8 +24,8 @@ class ExtensionsTest : public ::testing::Test {
     hidden->SetActive(false);
     y = Make("Y", hidden);
   }
-  static zw::EngineConfig Config() {
-    zw::EngineConfig cfg;
+  static zw::EngineDef Config() {
+    zw::EngineDef cfg;
     cfg.headless = true;
     cfg.createModules = false;
     return cfg;

@@ -14,8 +14,8 @@
 
 namespace core_test {
 
-inline zw::EngineConfig CoreConfig() {
-  zw::EngineConfig cfg = zw_test::HeadlessConfig();
+inline zw::EngineDef CoreConfig() {
+  zw::EngineDef cfg = zw_test::HeadlessConfig();
   cfg.createModules = false;
   return cfg;
 }
@@ -53,7 +53,7 @@ class CoreTest : public zw_test::EngineTest {
     return n;
   }
 
-  zw::EngineConfig config_ = CoreConfig();
+  zw::EngineDef config_ = CoreConfig();
 };
 
 }  // namespace core_test

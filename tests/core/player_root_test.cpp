@@ -89,7 +89,7 @@ TEST_F(PlayerRootTvTest, SendsTheTvFamilyOnATvBox) {
 TEST(PlayerRootRuns, TwoRunsWithOneDataFolderCountOneThenTwo) {
   zw_test::TempDir dir;
   for (int run = 1; run <= 2; ++run) {
-    zw::EngineConfig cfg = core_test::CoreConfig();
+    zw::EngineDef cfg = core_test::CoreConfig();
     cfg.dataDir = dir.path();
     zw::Engine engine(cfg);
     ASSERT_TRUE(engine.world().LoadScene("Level_Main").ok);

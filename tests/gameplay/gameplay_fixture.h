@@ -69,8 +69,8 @@ struct GameDef {
 
 class GameplayTest : public zw_test::GameTest {
  protected:
-  static zw::EngineConfig Config() {
-    zw::EngineConfig cfg = zw_test::HeadlessConfig();
+  static zw::EngineDef Config() {
+    zw::EngineDef cfg = zw_test::HeadlessConfig();
     cfg.skipModules = {"render", "audio"};
     return cfg;
   }
@@ -171,7 +171,7 @@ class GameplayTest : public zw_test::GameTest {
     return l;
   }
 
-  zw::Input& input() { return *zw::Input::Get(); }
+  zw::Input& input() { return *zw::Input::Current(); }
 
   void RunSeconds(float s) { RunFrames(static_cast<int>(std::ceil(s * 60.0f - 1e-3f))); }
 

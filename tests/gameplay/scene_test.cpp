@@ -32,7 +32,7 @@ constexpr int kLevels = 6;
 class SceneOneTest : public zw_test::EngineTest {
  protected:
   void SetUp() override {
-    zw::EngineConfig cfg = zw_test::HeadlessConfig();
+    zw::EngineDef cfg = zw_test::HeadlessConfig();
     cfg.skipModules = {"render", "audio"};
     engine_ = std::make_unique<zw::Engine>(cfg);
     zw::SceneLoadResult r = world().LoadScene("Level_01");
@@ -54,7 +54,7 @@ class SceneOneTest : public zw_test::EngineTest {
   void Throw(float pixels, float degrees) {
     zw::GameObject* hit = world().FindWithTag("HitTarget");
     ASSERT_NE(hit, nullptr);
-    zw::Vec3 p = zw::Camera::main()->WorldToScreenPoint(hit->transform().position());
+    zw::Vec3 p = zw::Camera::Current()->WorldToScreenPoint(hit->transform().position());
     zw_test::Drag(*engine_, {p.x, p.y}, zw_test::UpwardDrag(pixels, degrees));
   }
 };

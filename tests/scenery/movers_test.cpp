@@ -19,7 +19,7 @@ namespace {
 class MoversTest : public zw_test::EngineTest {
  protected:
   void SetUp() override {
-    zw::EngineConfig cfg = zw_test::HeadlessConfig();
+    zw::EngineDef cfg = zw_test::HeadlessConfig();
     cfg.createModules = false;
     engine_ = std::make_unique<zw::Engine>(cfg);
   }

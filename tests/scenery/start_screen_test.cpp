@@ -25,7 +25,7 @@ namespace {
 class StartScreenTest : public zw_test::EngineTest {
  protected:
   void SetUp() override {
-    zw::EngineConfig cfg = zw_test::HeadlessConfig();
+    zw::EngineDef cfg = zw_test::HeadlessConfig();
     cfg.dataDir = tmp_.path();
     cfg.createModules = false;
     engine_ = std::make_unique<zw::Engine>(cfg);

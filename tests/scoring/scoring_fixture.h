@@ -52,8 +52,8 @@ struct WorldDef {
   const char* dataDir = "";  // empty: store in memory
 };
 
-inline zw::EngineConfig ScoringConfig(const std::string& dataDir = "") {
-  zw::EngineConfig cfg;
+inline zw::EngineDef ScoringConfig(const std::string& dataDir = "") {
+  zw::EngineDef cfg;
   cfg.headless = true;
   cfg.fixedDt = 1 / 60.f;
   cfg.assetsDir = zw_test::AssetsDir();

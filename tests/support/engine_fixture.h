@@ -15,8 +15,8 @@
 namespace zw_test {
 
 // Headless, a 60 Hz fixed step and the test assets; callers adjust the rest.
-inline zw::EngineConfig HeadlessConfig() {
-  zw::EngineConfig cfg;
+inline zw::EngineDef HeadlessConfig() {
+  zw::EngineDef cfg;
   cfg.headless = true;
   cfg.fixedDt = 1 / 60.f;
   cfg.assetsDir = AssetsDir();

@@ -12,7 +12,7 @@ namespace zw_test {
 // swipe has a negative y) over `frames` frames and releases, running one
 // engine frame after the press, each move and the release.
 inline void Drag(zw::Engine& engine, zw::Vec2 from, zw::Vec2 delta, int frames = 12) {
-  zw::Input& input = *zw::Input::Get();
+  zw::Input& input = *zw::Input::Current();
   input.InjectPointerDown(from);
   engine.RunFrame();
   for (int i = 1; i <= frames; ++i) {

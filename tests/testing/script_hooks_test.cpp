@@ -83,7 +83,7 @@ TEST_F(ScriptHooksTest, TossToAimsARealSwipeAtTheRightOrWrongVolume) {
 }
 
 TEST(AimDegrees, FollowsTheThrowsDirectionOverTheGround) {
-  zw::EngineConfig cfg;
+  zw::EngineDef cfg;
   cfg.createModules = false;
   zw::Engine engine(cfg);
   zw::GameObject* hit = engine.world().CreateObject();

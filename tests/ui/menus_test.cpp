@@ -245,7 +245,7 @@ TEST_F(MenusTest, InTestModeTheResolutionLabelCyclesThroughTheDisplaysModes) {
 class ShippedScenesTest : public zw_test::EngineTest {
  protected:
   void Load(const std::string& scene) {
-    zw::EngineConfig cfg = zw_test::HeadlessConfig();
+    zw::EngineDef cfg = zw_test::HeadlessConfig();
     cfg.width = 320;
     cfg.height = 180;
     cfg.dataDir = tmp_.path();

@@ -22,7 +22,7 @@ class PauseExitTest : public UiTest {
  protected:
   void BuildPanels() {
     Build({.fixedDt = 1 / 60.f, .modules = true});
-    ASSERT_NE(zw::Input::Get(), nullptr);
+    ASSERT_NE(zw::Input::Current(), nullptr);
     zw::GameObject* ui = Inactive("UI");
     ui->AddComponent<zw::UIRoot>();
     ui->SetActive(true);
@@ -60,9 +60,9 @@ class PauseExitTest : public UiTest {
   }
   // A finger down and up on a screen point, a frame each.
   void Tap(zw::Vec2 pixel) {
-    zw::Input::Get()->InjectPointerDown(pixel);
+    zw::Input::Current()->InjectPointerDown(pixel);
     RunFrames(1);
-    zw::Input::Get()->InjectPointerUp(pixel);
+    zw::Input::Current()->InjectPointerUp(pixel);
     RunFrames(1);
   }
   void Tap(const zw::Button& b) { Tap(b.ScreenRect().center()); }
@@ -145,9 +145,9 @@ TEST_F(PauseExitTest, TheBackKeyOrTheControllersBackButtonQuitsAtOnce) {
     engine_->time().AdvanceRealtime(100);
     ASSERT_FALSE(zw::Platform::Get().quitRequested());
     if (r.key) {
-      zw::Input::Get()->InjectKeyDown(zw::Key::Escape);
+      zw::Input::Current()->InjectKeyDown(zw::Key::Escape);
     } else {
-      zw::Input::Get()->InjectButtonDown(r.button);
+      zw::Input::Current()->InjectButtonDown(r.button);
     }
     EXPECT_FALSE(engine_->RunFrame());
     EXPECT_TRUE(zw::Platform::Get().quitRequested());
@@ -161,8 +161,8 @@ TEST_F(PauseExitTest, OtherKeysDoNotQuit) {
   zw::GameObject* o = Inactive("ExitGame");
   o->AddComponent<ExitGame>();
   o->SetActive(true);
-  zw::Input::Get()->InjectKeyDown(zw::Key::Space);
-  zw::Input::Get()->InjectButtonDown(zw::ControllerButton::A);
+  zw::Input::Current()->InjectKeyDown(zw::Key::Space);
+  zw::Input::Current()->InjectButtonDown(zw::ControllerButton::A);
   RunFrames(2);
   EXPECT_FALSE(zw::Platform::Get().quitRequested());
 }

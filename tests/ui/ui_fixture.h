@@ -35,7 +35,7 @@ class UiTest : public zw_test::GameTest {
  protected:
   void Build(const WorldDef& def = {}) {
     engine_.reset();
-    zw::EngineConfig cfg;
+    zw::EngineDef cfg;
     cfg.headless = true;
     cfg.fixedDt = def.fixedDt;
     cfg.assetsDir = zw_test::AssetsDir();

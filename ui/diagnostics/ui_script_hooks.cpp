@@ -99,7 +99,7 @@ void Dump(nlohmann::json& out) {
   out["buttons"] = std::move(c.buttons);
   out["greyed"] = std::move(c.greyed);
   out["anchors"] = std::move(c.anchors);
-  zw::UiSystem* ui = zw::UiSystem::Get();
+  zw::UiSystem* ui = zw::UiSystem::Current();
   zw::Widget* focused = ui && ui->focusVisible() ? ui->focused() : nullptr;
   out["focus"] = focused ? nlohmann::json(focused->gameObject().Path()) : nlohmann::json();
 }
@@ -132,6 +132,6 @@ class UiScriptModule : public zw::EngineModule {
 }  // namespace ui_script
 
 ZW_REGISTER_MODULE(ui_script, "ui-script", 91,
-                   [](zw::Engine&, const zw::EngineConfig&) -> std::unique_ptr<zw::EngineModule> {
+                   [](zw::Engine&, const zw::EngineDef&) -> std::unique_ptr<zw::EngineModule> {
                      return std::make_unique<ui_script::UiScriptModule>();
                    });

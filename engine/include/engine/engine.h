@@ -31,7 +31,7 @@
 
 namespace zw {
 
-struct EngineConfig {
+struct EngineDef {
   bool headless = true;
   int width = 1280;
   int height = 720;
@@ -42,19 +42,24 @@ struct EngineConfig {
   bool androidTV = false;
   bool createModules = true;  // false: core only (unit tests)
   std::vector<std::string> skipModules;  // module names not to create
+  // Given by the game: the window title, and the log's name (the log file
+  // is <dataDir>/<logName>.log).
+  std::string title;
+  std::string logName = "engine";
 };
-inline EngineConfig DefaultEngineConfig() { return {}; }
+using EngineConfig = EngineDef;  // the older name
+
 
 class Engine {
  public:
-  explicit Engine(const EngineConfig& config);
+  explicit Engine(const EngineDef& config);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
   static Engine* Current();
 
-  const EngineConfig& config() const { return config_; }
+  const EngineDef& config() const { return config_; }
   World& world() { return *world_; }
   Time& time() { return time_; }
   Random& random() { return random_; }
@@ -86,11 +91,9 @@ class Engine {
     }
     return condition();
   }
-  // Called between frames by scripts and tests: runs after BeginFrame input.
-  using FrameHook = void (*)(Engine&, void*);
 
  private:
-  EngineConfig config_;
+  EngineDef config_;
   Time time_;
   Random random_;
   Platform platform_;

@@ -19,7 +19,10 @@ void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
 
-// Adds the log file <dir>/zabberwick.log; returns false (and logs) when it cannot be opened.
+// Names the log (the game gives its name at start-up; "engine" until then):
+// the logger's name and the log file's. Closes an open log file.
+void SetName(std::string_view name);
+// Adds the log file <dir>/<name>.log; returns false (and logs) when it cannot be opened.
 bool OpenFile(const std::string& dir);
 void CloseFile();
 // Quiet mode drops info lines from standard error (the file still gets them).

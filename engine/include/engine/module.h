@@ -10,7 +10,7 @@
 namespace zw {
 
 class Engine;
-struct EngineConfig;
+struct EngineDef;
 
 class EngineModule {
  public:
@@ -29,16 +29,17 @@ class EngineModule {
 struct ModuleFactory {
   std::string name;
   int priority;  // lower first
-  std::function<std::unique_ptr<EngineModule>(Engine&, const EngineConfig&)> create;
+  std::function<std::unique_ptr<EngineModule>(Engine&, const EngineDef&)> create;
   // Created before the others, also for an engine without modules
-  // (EngineConfig::createModules false), and destroyed after the world and
+  // (EngineDef::createModules false), and destroyed after the world and
   // the other modules: services every other part may use (the store).
   bool essential = false;
 };
 
 class ModuleRegistry {
  public:
-  static ModuleRegistry& Instance();
+  static ModuleRegistry& Get();
+  static ModuleRegistry& Instance() { return Get(); }  // the older name
   bool Register(ModuleFactory factory);
   const std::vector<ModuleFactory>& factories() const { return factories_; }
 
@@ -50,7 +51,7 @@ class ModuleRegistry {
 
 #define ZW_REGISTER_MODULE(ID, NAME, PRIORITY, FACTORY)                                 \
   static const bool zw_module_##ID [[maybe_unused]] =                                 \
-      ::zw::ModuleRegistry::Instance().Register({NAME, PRIORITY, FACTORY})
+      ::zw::ModuleRegistry::Get().Register({NAME, PRIORITY, FACTORY})
 #define ZW_REGISTER_ESSENTIAL_MODULE(ID, NAME, FACTORY)                                 \
   static const bool zw_module_##ID [[maybe_unused]] =                                 \
-      ::zw::ModuleRegistry::Instance().Register({NAME, 0, FACTORY, true})
+      ::zw::ModuleRegistry::Get().Register({NAME, 0, FACTORY, true})

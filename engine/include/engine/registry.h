@@ -259,7 +259,8 @@ class FieldBuilder {
 
 class ComponentRegistry {
  public:
-  static ComponentRegistry& Instance();
+  static ComponentRegistry& Get();
+  static ComponentRegistry& Instance() { return Get(); }  // the older name
 
   template <class T>
   bool Register(const char* name) {
@@ -292,6 +293,6 @@ class ComponentRegistry {
 }  // namespace zw
 
 #define ZW_REGISTER_COMPONENT(T) \
-  static const bool zw_registered_##T [[maybe_unused]] = ::zw::ComponentRegistry::Instance().Register<T>(#T)
+  static const bool zw_registered_##T [[maybe_unused]] = ::zw::ComponentRegistry::Get().Register<T>(#T)
 #define ZW_REGISTER_COMPONENT_AS(T, NAME, ID) \
-  static const bool zw_registered_##ID [[maybe_unused]] = ::zw::ComponentRegistry::Instance().Register<T>(NAME)
+  static const bool zw_registered_##ID [[maybe_unused]] = ::zw::ComponentRegistry::Get().Register<T>(NAME)

@@ -25,7 +25,6 @@ struct ObjectDef {
   Quat localRotation{1, 0, 0, 0};
   Vec3 localScale{1, 1, 1};
 };
-inline ObjectDef DefaultObjectDef() { return {}; }
 
 class World {
  public:

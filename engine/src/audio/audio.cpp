@@ -279,7 +279,7 @@ void Audio::EndFrame() {
   ReleaseUnusedChunks();
 }
 
-ZW_REGISTER_MODULE(audio, "audio", 30, [](Engine&, const EngineConfig& config) -> std::unique_ptr<EngineModule> {
+ZW_REGISTER_MODULE(audio, "audio", 30, [](Engine&, const EngineDef& config) -> std::unique_ptr<EngineModule> {
   AudioDef def;
   def.headless = config.headless;
   return std::make_unique<Audio>(def);

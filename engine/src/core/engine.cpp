@@ -9,7 +9,7 @@ namespace zw {
 namespace {
 Engine* g_engine = nullptr;
 
-PlatformDef MakePlatformDef(const EngineConfig& c) {
+PlatformDef MakePlatformDef(const EngineDef& c) {
   PlatformDef d;
   d.headless = c.headless;
   d.androidTV = c.androidTV;
@@ -21,13 +21,14 @@ PlatformDef MakePlatformDef(const EngineConfig& c) {
 
 Engine* Engine::Current() { return g_engine; }
 
-Engine::Engine(const EngineConfig& config)
+Engine::Engine(const EngineDef& config)
     : config_(config), random_(config.seed), platform_(MakePlatformDef(config)), previous_(g_engine) {
   g_engine = this;
   Time::SetCurrent(&time_);
   Random::SetCurrent(&random_);
   Platform::SetCurrent(&platform_);
   time_.Reset(config.fixedDt);
+  log::SetName(config.logName);
 
   if (!config.dataDir.empty()) {
     std::error_code ec;
@@ -46,7 +47,7 @@ Engine::Engine(const EngineConfig& config)
   // The essential modules first, then (unless only the core is wanted) the rest.
   for (bool essential : {true, false}) {
     if (!essential && !config.createModules) break;
-    for (auto& f : ModuleRegistry::Instance().factories()) {
+    for (auto& f : ModuleRegistry::Get().factories()) {
       if (f.essential != essential ||
           std::find(config.skipModules.begin(), config.skipModules.end(), f.name) != config.skipModules.end())
         continue;

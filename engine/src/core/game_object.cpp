@@ -90,7 +90,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   ZW_ASSERT(component->owner_ == nullptr, "a component belongs to one object");
   Component* c = component.get();
   c->owner_ = this;
-  if (!c->typeInfo_) c->typeInfo_ = ComponentRegistry::Instance().Find(std::type_index(typeid(*c)));
+  if (!c->typeInfo_) c->typeInfo_ = ComponentRegistry::Get().Find(std::type_index(typeid(*c)));
   components_.push_back(std::move(component));
   world_->RegisterComponent(*c);
   if (activeInHierarchy_ && !pendingDestroy_) world_->ActivateComponent(*c);

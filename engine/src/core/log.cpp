@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace zw {
 namespace {
@@ -17,21 +18,28 @@ LogCapture*& CurrentCapture() {
 }
 
 struct Sinks {
+  std::string name = "engine";  // the logger's name, and the log file's
   std::shared_ptr<spdlog::logger> console;
   std::shared_ptr<spdlog::logger> file;
   bool quiet = false;
 };
 
+void MakeConsole(Sinks& s) {
+  s.console = spdlog::stderr_color_mt(s.name);
+  s.console->set_pattern("%^%l%$: %v");
+  s.console->set_level(spdlog::level::info);
+}
+
 Sinks& GetSinks() {
   static Sinks sinks = [] {
     Sinks s;
-    s.console = spdlog::stderr_color_mt("zabberwick");
-    s.console->set_pattern("%^%l%$: %v");
-    s.console->set_level(spdlog::level::info);
+    MakeConsole(s);
     return s;
   }();
   return sinks;
 }
+
+std::string FileLoggerName(const Sinks& s) { return s.name + "-file"; }
 
 void Write(LogLevel level, std::string_view text) {
   if (LogCapture* c = CurrentCapture()) c->Record(level, text);
@@ -53,13 +61,22 @@ void Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
+void SetName(std::string_view name) {
+  Sinks& s = GetSinks();
+  if (name.empty() || name == s.name) return;
+  CloseFile();
+  spdlog::drop(s.name);
+  s.name = std::string(name);
+  MakeConsole(s);
+}
+
 bool OpenFile(const std::string& dir) {
   Sinks& s = GetSinks();
   s.file.reset();
-  spdlog::drop("zabberwick-file");
+  spdlog::drop(FileLoggerName(s));
   try {
     std::filesystem::create_directories(dir);
-    s.file = spdlog::basic_logger_mt("zabberwick-file", dir + "/zabberwick.log");
+    s.file = spdlog::basic_logger_mt(FileLoggerName(s), dir + "/" + s.name + ".log");
     s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %l: %v");
     return true;
   } catch (const std::exception& e) {
@@ -71,7 +88,7 @@ bool OpenFile(const std::string& dir) {
 void CloseFile() {
   Sinks& s = GetSinks();
   s.file.reset();
-  spdlog::drop("zabberwick-file");
+  spdlog::drop(FileLoggerName(s));
 }
 
 void SetConsoleQuiet(bool quiet) { GetSinks().quiet = quiet; }

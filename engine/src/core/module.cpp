@@ -4,7 +4,7 @@
 
 namespace zw {
 
-ModuleRegistry& ModuleRegistry::Instance() {
+ModuleRegistry& ModuleRegistry::Get() {
   static ModuleRegistry registry;
   return registry;
 }

@@ -4,7 +4,7 @@
 
 namespace zw {
 
-ComponentRegistry& ComponentRegistry::Instance() {
+ComponentRegistry& ComponentRegistry::Get() {
   static ComponentRegistry registry;
   return registry;
 }

@@ -230,7 +230,7 @@ class SceneBuilder {
     if (!cnode.is_object() || !cnode.contains("type") || !cnode["type"].is_string())
       return Fail(path, "a component needs a \"type\" name");
     std::string type = cnode["type"].get<std::string>();
-    const TypeInfo* info = ComponentRegistry::Instance().Find(type);
+    const TypeInfo* info = ComponentRegistry::Get().Find(type);
     if (!info) return Fail(path + ": " + type, "unknown component '" + type + "'");
     Component* c = o.AddComponent(info->create());
     FieldContext ctx;

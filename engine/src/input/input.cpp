@@ -18,7 +18,7 @@ inline size_t Index(Key k) { return static_cast<size_t>(k); }
 inline size_t Index(ControllerButton b) { return static_cast<size_t>(b); }
 }  // namespace
 
-ZW_REGISTER_MODULE(input, "input", 0, [](Engine& engine, const EngineConfig& config) -> std::unique_ptr<EngineModule> {
+ZW_REGISTER_MODULE(input, "input", 0, [](Engine& engine, const EngineDef& config) -> std::unique_ptr<EngineModule> {
   InputDef def;
   def.headless = config.headless;
   return std::make_unique<Input>(def);
@@ -37,7 +37,7 @@ Input::~Input() {
   if (g_current == this) g_current = previous_;
 }
 
-Input* Input::Get() { return g_current; }
+Input* Input::Current() { return g_current; }
 
 // ---- frame
 

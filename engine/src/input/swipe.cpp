@@ -5,7 +5,7 @@
 
 namespace zw {
 
-SwipeRecognizer::SwipeRecognizer(const SwipeSettings& settings) : settings_(settings) {}
+SwipeRecognizer::SwipeRecognizer(const SwipeDef& settings) : settings_(settings) {}
 
 float SwipeRecognizer::minDistancePixels() const {
   if (settings_.referenceHeight <= 0 || screenHeight_ <= 0) return settings_.minDistance;

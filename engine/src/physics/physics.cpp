@@ -31,7 +31,7 @@ ColliderClass ClassOf(const Collider& c) {
 }
 }  // namespace
 
-ZW_REGISTER_MODULE(physics, "physics", 10, [](Engine&, const EngineConfig&) -> std::unique_ptr<EngineModule> {
+ZW_REGISTER_MODULE(physics, "physics", 10, [](Engine&, const EngineDef&) -> std::unique_ptr<EngineModule> {
   return std::make_unique<Physics>();
 });
 

@@ -17,20 +17,20 @@ void Camera::OnEnable() { EnabledList<Camera>::Instance().Add(this); }
 void Camera::OnDisable() { EnabledList<Camera>::Instance().Remove(this); }
 Camera::~Camera() { EnabledList<Camera>::Instance().Remove(this); }
 
-Camera* Camera::main() {
+Camera* Camera::Current() {
   for (Camera* c : AllEnabled())
     if (c->gameObject().CompareTag("MainCamera")) return c;
   return nullptr;
 }
 
 void Camera::RenderOnce() {
-  if (Renderer* r = Renderer::Get()) r->RenderCamera(*this);
+  if (Renderer* r = Renderer::Current()) r->RenderCamera(*this);
 }
 
 Vec2 Camera::targetSize() const {
   if (targetTexture && targetTexture->IsCreated())
     return {static_cast<float>(targetTexture->width()), static_cast<float>(targetTexture->height())};
-  if (Renderer* r = Renderer::Get(); r && r->ready())
+  if (Renderer* r = Renderer::Current(); r && r->ready())
     return {static_cast<float>(r->width()), static_cast<float>(r->height())};
   const Platform& p = Platform::Get();
   return {static_cast<float>(std::max(p.screenWidth(), 1)), static_cast<float>(std::max(p.screenHeight(), 1))};

@@ -35,7 +35,7 @@ const Texture* MeshRenderer::mainTexture() {
   // Load again when the path changed, or the image belongs to a context that is gone.
   if (texture != loadedPath_ || (loaded_ && !loaded_->IsCreated())) {
     loadedPath_ = texture;
-    Renderer* r = Renderer::Get();
+    Renderer* r = Renderer::Current();
     loaded_ = r ? r->LoadTexture(texture) : nullptr;
   }
   return loaded_ && loaded_->IsCreated() ? loaded_.get() : nullptr;

@@ -29,7 +29,7 @@ bool SafeAssetPath(const std::string& path) {
 
 }  // namespace
 
-Renderer::Renderer(Engine& engine, const EngineConfig& config) : impl_(std::make_unique<Impl>()) {
+Renderer::Renderer(Engine& engine, const EngineDef& config) : impl_(std::make_unique<Impl>()) {
   if (impl_->Start(engine, config)) {
     impl_->ready = true;
   } else {
@@ -39,7 +39,7 @@ Renderer::Renderer(Engine& engine, const EngineConfig& config) : impl_(std::make
 
 Renderer::~Renderer() { impl_->Shutdown(); }
 
-Renderer* Renderer::Get() {
+Renderer* Renderer::Current() {
   Engine* e = Engine::Current();
   return e ? e->GetModule<Renderer>() : nullptr;
 }
@@ -139,7 +139,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
   return true;
 }
 
-ZW_REGISTER_MODULE(render, "render", 20, [](Engine& engine, const EngineConfig& config) -> std::unique_ptr<EngineModule> {
+ZW_REGISTER_MODULE(render, "render", 20, [](Engine& engine, const EngineDef& config) -> std::unique_ptr<EngineModule> {
   return std::make_unique<Renderer>(engine, config);
 });
 

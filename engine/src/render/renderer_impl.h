@@ -73,7 +73,7 @@ struct ParticleVertex {
 
 struct Renderer::Impl {
   // ---- context (window.cpp)
-  bool Start(Engine& engine, const EngineConfig& config);
+  bool Start(Engine& engine, const EngineDef& config);
   void Shutdown();
   void CheckDrawableSize();
   void Present();

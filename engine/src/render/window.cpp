@@ -22,7 +22,7 @@ SDL_GLContext TryContext(SDL_Window* window, int major, int minor, int profile) 
 
 }  // namespace
 
-bool Renderer::Impl::Start(Engine& eng, const EngineConfig& config) {
+bool Renderer::Impl::Start(Engine& eng, const EngineDef& config) {
   engine = &eng;
   headless = config.headless;
   assetsDir = config.assetsDir;
@@ -59,7 +59,7 @@ bool Renderer::Impl::Start(Engine& eng, const EngineConfig& config) {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   Uint32 flags = SDL_WINDOW_OPENGL | (headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
-  window = SDL_CreateWindow("Zabberwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window) {
     log::Error(std::string("Renderer: could not create the window (SDL: ") + SDL_GetError() +
                "); running without drawing");

@@ -7,7 +7,7 @@
 namespace zw::script {
 
 std::optional<Vec2> MainCameraScreenPoint(Vec3 world) {
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::Current();
   if (!camera) return std::nullopt;
   Vec3 screen = camera->WorldToScreenPoint(world);
   if (screen.z <= 0) return std::nullopt;  // behind the camera
@@ -15,7 +15,7 @@ std::optional<Vec2> MainCameraScreenPoint(Vec3 world) {
 }
 
 std::string SaveScreenshot(const std::string& file) {
-  Renderer* renderer = Renderer::Get();
+  Renderer* renderer = Renderer::Current();
   if (!renderer) return "screenshot: no renderer is running (the render module is not loaded)";
   if (!renderer->ready()) return "screenshot: the renderer has no picture (no graphics context)";
   if (!renderer->SaveScreenshot(file)) return "screenshot: cannot save '" + file + "'";

@@ -14,7 +14,7 @@ namespace {
 
 class StoreModule final : public EngineModule {
  public:
-  explicit StoreModule(const EngineConfig& config)
+  explicit StoreModule(const EngineDef& config)
       : previousPrefs_(Prefs::SetCurrent(&prefs_)), previousAnalytics_(Analytics::SetCurrent(&analytics_)) {
     if (!config.dataDir.empty()) {
       prefs_.Open(config.dataDir + "/prefs.db");
@@ -40,7 +40,7 @@ class StoreModule final : public EngineModule {
 
 }  // namespace
 
-ZW_REGISTER_ESSENTIAL_MODULE(store, "store", [](Engine&, const EngineConfig& config) -> std::unique_ptr<EngineModule> {
+ZW_REGISTER_ESSENTIAL_MODULE(store, "store", [](Engine&, const EngineDef& config) -> std::unique_ptr<EngineModule> {
   return std::make_unique<StoreModule>(config);
 });
 

@@ -32,7 +32,7 @@ class EngineDemoThrower : public zw::Component {
   }
 
   void OnEnable() override {
-    if (auto* in = zw::Input::Get()) subscriptions_.Listen(in, in->swipes().onSwipe, this, &EngineDemoThrower::OnSwipe);
+    if (auto* in = zw::Input::Current()) subscriptions_.Listen(in, in->swipes().onSwipe, this, &EngineDemoThrower::OnSwipe);
   }
   void OnDisable() override { subscriptions_.Clear(); }
 

@@ -124,7 +124,7 @@ void FloatingText::Advance(float dt) {
 void FloatingText::Prepare(float pixelsPerUnit) {
   pixelsPerUnit_ = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
   const int size = std::clamp(static_cast<int>(std::lround(fontSize * pixelsPerUnit_)), 1, FontCache::kMaxPixelSize);
-  UiSystem* ui = UiSystem::Get();
+  UiSystem* ui = UiSystem::Current();
   if (!ui) return;
   if (!atlas_ || atlasSize_ != size) {
     const UIRoot* r = UIRoot::Of(gameObject());

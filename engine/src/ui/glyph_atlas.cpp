@@ -6,8 +6,8 @@
 
 #include "engine/log.h"
 #include "engine/render/texture.h"
+#include "engine/ui/text_symbols.h"
 #include "ui/font_face.h"
-#include "ui/symbols.h"
 
 namespace zw {
 namespace {
@@ -137,12 +137,13 @@ const GlyphInfo* GlyphAtlas::Glyph(uint32_t codepoint) {
   return &glyphs_.emplace(codepoint, info).first->second;
 }
 
-const GlyphInfo* GlyphAtlas::Symbol(TextSymbol symbol) {
-  const uint32_t key = static_cast<uint32_t>(symbol);
+const GlyphInfo* GlyphAtlas::Symbol(uint32_t key) {
   if (auto it = symbols_.find(key); it != symbols_.end()) return &it->second;
   if (full_) return nullptr;
+  const SymbolRasteriser rasterise = FindTextSymbol(key);
+  if (!rasterise) return nullptr;
   // Symbols draw with or without a font: they are the label's own images.
-  symbols::SymbolBitmap b = symbols::Rasterise(symbol, pixelSize_);
+  SymbolBitmap b = rasterise(pixelSize_);
   int x = 0, y = 0;
   if (!Allocate(b.width, b.height, x, y)) {
     full_ = true;

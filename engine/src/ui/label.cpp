@@ -62,7 +62,7 @@ void Label::Prepare(float pixelsPerUnit) {
       overflow == builtOverflow_ && text_ == builtText_ && font == builtFont_)
     return;
 
-  UiSystem* ui = UiSystem::Get();
+  UiSystem* ui = UiSystem::Current();
   if (!ui) return;  // no interface module: nothing to lay out with
   FontCache& fonts = ui->fonts();
   // A new atlas only when the size or font changed, so changing text costs no look-up.

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "engine/ui/text_symbols.h"
+
 namespace zw {
 namespace {
 
@@ -97,10 +99,11 @@ void ParseMarkup(std::string_view text, std::vector<TextItem>& out) {
         i += 4;
         continue;
       }
-    } else if (ch == ':' && i + 1 < text.size() && (text[i + 1] == '*' || text[i + 1] == '#')) {
+    } else if (ch == ':' && i + 1 < text.size() &&
+               FindTextSymbol(static_cast<unsigned char>(text[i + 1])) != nullptr) {
       TextItem item;
       item.kind = TextItem::Kind::Symbol;
-      item.code = static_cast<uint32_t>(text[i + 1] == '*' ? TextSymbol::Star : TextSymbol::Lock);
+      item.code = static_cast<unsigned char>(text[i + 1]);
       item.color = current;
       item.tinted = untinted == 0;
       out.push_back(item);
@@ -139,7 +142,10 @@ std::string PlainText(const std::vector<TextItem>& items) {
   for (const TextItem& it : items) {
     switch (it.kind) {
       case TextItem::Kind::LineBreak: s += '\n'; break;
-      case TextItem::Kind::Symbol: s += it.code == static_cast<uint32_t>(TextSymbol::Star) ? ":*" : ":#"; break;
+      case TextItem::Kind::Symbol:
+        s += ':';
+        s += static_cast<char>(it.code);
+        break;
       case TextItem::Kind::Glyph: {
         const uint32_t cp = it.code;
         if (cp < 0x80) {

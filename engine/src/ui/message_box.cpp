@@ -101,7 +101,7 @@ void MessageBox::Open(const std::string& title, const std::string& text) {
   SetEnabled(true);
   gameObject().SetActive(true);
   // A keyboard or controller user gets the focus on OK at once.
-  if (UiSystem* ui = UiSystem::Get(); ui && ui->focusVisible())
+  if (UiSystem* ui = UiSystem::Current(); ui && ui->focusVisible())
     if (Button* ok = ok_.Get()) ui->SetFocus(ok);
 }
 
@@ -126,15 +126,15 @@ void MessageBox::Close() {
 }
 
 void MessageBox::OnEnable() {
-  if (UiSystem* ui = UiSystem::Get()) ui->AddModal(this);
+  if (UiSystem* ui = UiSystem::Current()) ui->AddModal(this);
 }
 
 void MessageBox::OnDisable() {
-  if (UiSystem* ui = UiSystem::Get()) ui->RemoveModal(this);
+  if (UiSystem* ui = UiSystem::Current()) ui->RemoveModal(this);
 }
 
 MessageBox* MessageBox::Show(const std::string& title, const std::string& text) {
-  UiSystem* ui = UiSystem::Get();
+  UiSystem* ui = UiSystem::Current();
   UIRoot* top = nullptr;
   if (ui && !ui->roots().empty()) top = ui->roots().back();
   if (!top) {

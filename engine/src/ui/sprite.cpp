@@ -23,7 +23,7 @@ const std::shared_ptr<const Texture>& TextureSlot::Get(const std::string& path) 
   }
   if (!tried_ && !path_.empty()) {
     // Loading needs the renderer; without one, try again later.
-    if (Renderer* r = Renderer::Get(); r && r->ready()) {
+    if (Renderer* r = Renderer::Current(); r && r->ready()) {
       tried_ = true;
       texture_ = r->LoadTexture(path_);
     }

@@ -9,7 +9,7 @@ namespace {
 const GlyphInfo* InfoFor(const TextItem& item, GlyphAtlas& atlas) {
   switch (item.kind) {
     case TextItem::Kind::Glyph: return atlas.Glyph(item.code);
-    case TextItem::Kind::Symbol: return atlas.Symbol(static_cast<TextSymbol>(item.code));
+    case TextItem::Kind::Symbol: return atlas.Symbol(item.code);
     case TextItem::Kind::LineBreak: return nullptr;
   }
   return nullptr;

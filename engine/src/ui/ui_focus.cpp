@@ -62,7 +62,7 @@ bool UiSystem::Submit() {
 }
 
 void UiSystem::HandleKeys() {
-  Input* in = Input::Get();
+  Input* in = Input::Current();
   if (!in || in != input_) return;
   struct Binding {
     Key key;

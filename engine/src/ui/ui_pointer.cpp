@@ -90,7 +90,7 @@ void UiSystem::UpdateHover() {
   // Hover is a mouse thing: after a touch, or in a headless run before any
   // mouse press, nothing is hovered.
   const bool mouse = sawPress_ ? lastPressMouse_ : !Platform::Get().headless();
-  if (mouse && input_ && Input::Get() == input_ && !input_->pointerHeld()) now = HitTest(input_->pointerPixel());
+  if (mouse && input_ && Input::Current() == input_ && !input_->pointerHeld()) now = HitTest(input_->pointerPixel());
   if (now && modal() && !UnderModal(*now)) now = nullptr;
   Widget* before = hovered_.Get();
   if (before == now) return;

@@ -46,15 +46,15 @@ UIRoot* UIRoot::Of(const GameObject& object) { return object.GetComponentInParen
 
 void UIRoot::OnEnable() {
   enableOrder_ = ++g_enableCounter;
-  if (UiSystem* ui = UiSystem::Get()) ui->AddRoot(this);
+  if (UiSystem* ui = UiSystem::Current()) ui->AddRoot(this);
 }
 
 void UIRoot::OnDisable() {
-  if (UiSystem* ui = UiSystem::Get()) ui->RemoveRoot(this);
+  if (UiSystem* ui = UiSystem::Current()) ui->RemoveRoot(this);
 }
 
 UIRoot::~UIRoot() {
-  if (UiSystem* ui = UiSystem::Get()) ui->RemoveRoot(this);
+  if (UiSystem* ui = UiSystem::Current()) ui->RemoveRoot(this);
 }
 
 ZW_REGISTER_COMPONENT(UIRoot);

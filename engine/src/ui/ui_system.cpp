@@ -20,7 +20,7 @@ constexpr uint64_t kFontSweepEvery = 300;
 
 }  // namespace
 
-ZW_REGISTER_MODULE(ui, "ui", 40, [](Engine& engine, const EngineConfig& config) -> std::unique_ptr<EngineModule> {
+ZW_REGISTER_MODULE(ui, "ui", 40, [](Engine& engine, const EngineDef& config) -> std::unique_ptr<EngineModule> {
   UiSystemDef def;
   def.tvMode = config.androidTV || engine.platform().IsAndroidTV();
   return std::make_unique<UiSystem>(def);
@@ -47,14 +47,14 @@ UiSystem::UiSystem(const UiSystemDef& def) : def_(def) {
 UiSystem::~UiSystem() {
   ScriptRunner::RemoveObjectScreenPointResolver(resolverId_);
   // The input module may already be gone (modules go in creation order).
-  if (input_ && Input::Get() == input_) input_->RemovePointerListener(this);
+  if (input_ && Input::Current() == input_) input_->RemovePointerListener(this);
   if (g_current == this) g_current = previous_;
 }
 
-UiSystem* UiSystem::Get() { return g_current; }
+UiSystem* UiSystem::Current() { return g_current; }
 
 void UiSystem::EnsureListening() {
-  Input* in = Input::Get();
+  Input* in = Input::Current();
   if (in == input_) return;
   if (in) in->AddPointerListener(this, kUiPointerPriority);
   input_ = in;
@@ -155,7 +155,7 @@ void UiSystem::DrawRoot(UIRoot& root) {
   UiDrawContext ctx;
   ctx.scale = root.scale();
   ctx.overlayDepth = kOverlayDepth + static_cast<float>(root.depth);
-  ctx.renderer = Renderer::Get();
+  ctx.renderer = Renderer::Current();
   ctx.fonts = &fonts_;
   ctx.root = &root;
   ctx.frame = frame_;

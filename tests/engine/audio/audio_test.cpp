@@ -52,8 +52,8 @@ int Warnings(const zw::LogCapture& log) {
   return n;
 }
 
-zw::EngineConfig HeadlessConfig(bool modules = true) {
-  zw::EngineConfig cfg;
+zw::EngineDef HeadlessConfig(bool modules = true) {
+  zw::EngineDef cfg;
   cfg.headless = true;
   cfg.fixedDt = 1.0f / 60.0f;
   cfg.createModules = modules;
@@ -282,7 +282,7 @@ TEST(AudioSceneFields, SceneFileSetsTheSourceAndRejectsUnknownSounds) {
       { "type": "AudioSource", "clip": "music", "volume": 0.7, "loop": true, "playOnStart": true, "isMusic": true } ] } ] })";
   std::ofstream(dir.path() + "/scenes/bad.json") << R"({ "objects": [ { "name": "Noise", "components": [
       { "type": "AudioSource", "clip": "trumpet" } ] } ] })";
-  zw::EngineConfig cfg = HeadlessConfig(false);
+  zw::EngineDef cfg = HeadlessConfig(false);
   cfg.assetsDir = dir.path();
   zw::Engine engine(cfg);
 

@@ -84,7 +84,7 @@ class Waiter : public zw::Component {
 };
 
 TEST(Routine, WaitSecondsStallsAtTimeScaleZeroAndEndsWithItsObject) {
-  zw::EngineConfig cfg;
+  zw::EngineDef cfg;
   cfg.createModules = false;
   cfg.fixedDt = 0.1f;
   zw::Engine engine(cfg);
@@ -112,7 +112,7 @@ TEST(Routine, WaitSecondsStallsAtTimeScaleZeroAndEndsWithItsObject) {
 }
 
 TEST(Time, FixedStepsFollowScaledTime) {
-  zw::EngineConfig cfg;
+  zw::EngineDef cfg;
   cfg.createModules = false;
   cfg.fixedDt = 1.0f / 60.0f;
   zw::Engine engine(cfg);

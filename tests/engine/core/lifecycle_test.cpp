@@ -32,8 +32,8 @@ class EngineFixture : public ::testing::Test {
  protected:
   EngineFixture() : engine_(Config()) { g_trace = &trace_; }
   ~EngineFixture() override { g_trace = nullptr; }
-  static zw::EngineConfig Config() {
-    zw::EngineConfig c;
+  static zw::EngineDef Config() {
+    zw::EngineDef c;
     c.createModules = false;
     c.fixedDt = 1.0f / 60.0f;
     return c;
@@ -146,13 +146,13 @@ TEST_F(EngineFixture, CloneCopiesFieldsAndRemapsInnerReferences) {
     float value = 0;
     static void Reflect(zw::FieldBuilder<Pointer>& f) { f.Field("target", &Pointer::target).Field("value", &Pointer::value); }
   };
-  static bool registered = zw::ComponentRegistry::Instance().Register<Pointer>("CloneTestPointer");
+  static bool registered = zw::ComponentRegistry::Get().Register<Pointer>("CloneTestPointer");
   (void)registered;
   zw::GameObject* outside = world().CreateObject({.name = "outside"});
   zw::GameObject* tmpl = world().CreateObject({.name = "tmpl", .localPosition = {1, 2, 3}});
   zw::GameObject* inner = world().CreateObject({.name = "inner", .parent = tmpl});
-  auto* p1 = tmpl->AddComponent(zw::ComponentRegistry::Instance().Find("CloneTestPointer")->create());
-  auto* p2 = inner->AddComponent(zw::ComponentRegistry::Instance().Find("CloneTestPointer")->create());
+  auto* p1 = tmpl->AddComponent(zw::ComponentRegistry::Get().Find("CloneTestPointer")->create());
+  auto* p2 = inner->AddComponent(zw::ComponentRegistry::Get().Find("CloneTestPointer")->create());
   static_cast<Pointer*>(p1)->target = inner;
   static_cast<Pointer*>(p1)->value = 7;
   static_cast<Pointer*>(p2)->target = outside;
@@ -215,7 +215,7 @@ class DelayedSelfDestroy : public zw::Component {
 };
 
 TEST(DelayedDestroy, CountsFromTheGameTimeOfTheCallingFrame) {
-  zw::EngineConfig cfg;
+  zw::EngineDef cfg;
   cfg.createModules = false;
   cfg.fixedDt = 0.1f;
   zw::Engine engine(cfg);

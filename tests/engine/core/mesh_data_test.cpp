@@ -141,7 +141,7 @@ TEST(MeshFilter, PartsMergeIntoOneMesh) {
 }
 
 TEST(MeshFilter, SceneFieldsReadShapesAndParts) {
-  const TypeInfo* info = ComponentRegistry::Instance().Find("MeshFilter");
+  const TypeInfo* info = ComponentRegistry::Get().Find("MeshFilter");
   ASSERT_NE(info, nullptr);
   MeshFilter f;
   FieldContext ctx;

@@ -57,7 +57,7 @@ class SceneFileTest : public ::testing::Test {
     std::ofstream(dir_.path() + "/" + rel) << text;
   }
   zw_test::TempDir dir_;
-  zw::EngineConfig cfg_;
+  zw::EngineDef cfg_;
   std::unique_ptr<zw::Engine> engine_;
 };
 

@@ -40,7 +40,7 @@ zw::Handle<Manager> Manager::instance_;
 class SubscriptionsTest : public ::testing::Test {
  protected:
   SubscriptionsTest() {
-    zw::EngineConfig cfg;
+    zw::EngineDef cfg;
     cfg.createModules = false;
     cfg.fixedDt = 1 / 60.f;
     engine_.emplace(cfg);

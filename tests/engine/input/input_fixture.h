@@ -14,11 +14,11 @@ class InputEngine {
  protected:
   InputEngine() : engine_(Config()) {
     engine_.AddModule(std::make_unique<zw::Input>());
-    input_ = zw::Input::Get();
+    input_ = zw::Input::Current();
     input_->swipes().onSwipe.Add(this, 0, [this](const zw::Swipe& s) { swipes_.push_back(s); });
   }
-  static zw::EngineConfig Config() {
-    zw::EngineConfig c;
+  static zw::EngineDef Config() {
+    zw::EngineDef c;
     c.createModules = false;
     c.fixedDt = 1.0f / 60.0f;
     c.width = 1280;

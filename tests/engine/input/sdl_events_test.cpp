@@ -16,7 +16,7 @@ class SdlEventsTest : public ::testing::Test {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    zw::EngineConfig c;
+    zw::EngineDef c;
     c.createModules = false;
     c.fixedDt = 1.0f / 60.0f;
     c.width = 1000;
@@ -25,7 +25,7 @@ class SdlEventsTest : public ::testing::Test {
     zw::InputDef def;
     def.headless = false;  // headless input ignores real events
     engine_->AddModule(std::make_unique<zw::Input>(def));
-    input_ = zw::Input::Get();
+    input_ = zw::Input::Current();
     input_->swipes().onSwipe.Add(this, 0, [this](const zw::Swipe& s) { swipes_.push_back(s); });
   }
   void TearDown() override {

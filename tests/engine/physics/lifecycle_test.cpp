@@ -11,7 +11,7 @@ namespace {
 using zw::Vec3;
 
 TEST(PhysicsModule, IsCreatedWithTheEngine) {
-  zw::EngineConfig cfg;
+  zw::EngineDef cfg;
   cfg.headless = true;
   cfg.fixedDt = 1 / 60.f;
   zw::Engine engine(cfg);
@@ -85,7 +85,7 @@ TEST_F(PhysicsTest, TimeScaleZeroFreezesBodies) {
 
 // A small scene with contacts, a throw and a compound body.
 std::vector<float> RunScene() {
-  zw::EngineConfig cfg;
+  zw::EngineDef cfg;
   cfg.headless = true;
   cfg.createModules = false;
   cfg.fixedDt = 1 / 60.f;

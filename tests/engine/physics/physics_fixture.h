@@ -36,7 +36,7 @@ class ContactRecorder : public zw::Component {
 class PhysicsTest : public ::testing::Test {
  protected:
   explicit PhysicsTest(float frameTime = zw::Time::kFixedDeltaTime) {
-    zw::EngineConfig cfg;
+    zw::EngineDef cfg;
     cfg.headless = true;
     cfg.createModules = false;
     cfg.fixedDt = frameTime;

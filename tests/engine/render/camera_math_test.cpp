@@ -12,7 +12,7 @@ namespace {
 class CameraMath : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineConfig cfg;
+    EngineDef cfg;
     cfg.headless = true;
     cfg.createModules = false;  // sizes come from the configured screen
     cfg.width = 800;
@@ -93,14 +93,14 @@ TEST_F(CameraMath, ScreenAxesRunRightAndDown) {
 }
 
 TEST_F(CameraMath, MainCameraIsTheEnabledOneTagged) {
-  EXPECT_EQ(Camera::main(), nullptr);
+  EXPECT_EQ(Camera::Current(), nullptr);
   cam->gameObject().SetTag("MainCamera");
-  EXPECT_EQ(Camera::main(), cam);
+  EXPECT_EQ(Camera::Current(), cam);
   cam->SetEnabled(false);
-  EXPECT_EQ(Camera::main(), nullptr);
+  EXPECT_EQ(Camera::Current(), nullptr);
   cam->SetEnabled(true);
   cam->gameObject().SetActive(false);
-  EXPECT_EQ(Camera::main(), nullptr);
+  EXPECT_EQ(Camera::Current(), nullptr);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 class Particles : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineConfig cfg;
+    EngineDef cfg;
     cfg.headless = true;
     cfg.createModules = false;
     cfg.fixedDt = 0.1f;

@@ -29,7 +29,7 @@ class RenderFixture : public ::testing::Test {
   static constexpr int kHeight = 64;
 
   void SetUp() override {
-    EngineConfig cfg;
+    EngineDef cfg;
     cfg.headless = true;
     cfg.fixedDt = 1 / 60.f;
     cfg.width = kWidth;

@@ -167,7 +167,7 @@ TEST_F(RenderFixture, LinearFogHidesFarObjects) {
   MakeBox({-0.6f, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});   // 4.5 away: clear
   MakeBox({3.5f, 0, 40}, {10, 10, 1}, {1, 0, 0, 1}); // 44.5 away: fogged
   Frame();
-  Camera* cam = Camera::main();
+  Camera* cam = Camera::Current();
   const Vec3 nearSpot = cam->WorldToScreenPoint({-0.6f, 0, -0.5f});
   const Vec3 farSpot = cam->WorldToScreenPoint({6, 0, 39.5f});
   EXPECT_TRUE(Near(Pixel(static_cast<int>(nearSpot.x), static_cast<int>(nearSpot.y)), {1, 0, 0}));
@@ -285,7 +285,7 @@ TEST_F(RenderFixture, ScreenshotIsAnUprightPng) {
   EXPECT_EQ(w, kWidth);
   EXPECT_EQ(h, kHeight);
   EXPECT_EQ(png, pixels);
-  const Vec3 bar = Camera::main()->WorldToScreenPoint({0, 1.5f, -0.5f});
+  const Vec3 bar = Camera::Current()->WorldToScreenPoint({0, 1.5f, -0.5f});
   EXPECT_LT(bar.y, h / 2.0f);
   EXPECT_EQ(png[(static_cast<size_t>(bar.y) * static_cast<size_t>(w) + static_cast<size_t>(w / 2)) * 4], 255);
   std::filesystem::remove(path);
@@ -336,7 +336,7 @@ TEST(RenderNoContext, RunsWithoutDrawingWhenNoWindowCanBeMade) {
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
   {
     LogCapture log;
-    EngineConfig cfg;
+    EngineDef cfg;
     cfg.headless = true;
     cfg.fixedDt = 1 / 60.f;
     cfg.width = 64;

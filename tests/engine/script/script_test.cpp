@@ -105,7 +105,7 @@ TEST_F(ScriptTest, GameCommandsAreCheckedAtLoadAndRunInOrder) {
   EXPECT_EQ(bad.LoadText("level\n").error, "line 1: level: expected 1 arguments (level N), got 0");
   EXPECT_EQ(bad.LoadText("frames 1\nlevel two\n").error, "line 2: level: N 'two' is not a level number");
 
-  zw::EngineConfig cfg;
+  zw::EngineDef cfg;
   cfg.createModules = false;
   cfg.fixedDt = 1.0f / 60.0f;
   zw::Engine engine(cfg);
@@ -243,7 +243,7 @@ TEST_F(ScriptRunTest, SwipeFromStartsWhereTheMainCameraSeesTheObject) {
   Run("swipe-from Level_1/Ball 0 -200 0.2\n");
   ASSERT_FALSE(runner_.failed()) << runner_.error();
   ASSERT_EQ(swipes_.size(), 1u);
-  zw::Vec2 expected = zw::Vec2(zw::Camera::main()->WorldToScreenPoint(ball->transform().position()));
+  zw::Vec2 expected = zw::Vec2(zw::Camera::Current()->WorldToScreenPoint(ball->transform().position()));
   EXPECT_NEAR(swipes_[0].startPixel.x, 640, 0.01);
   EXPECT_LT(swipes_[0].startPixel.y, 360) << "above the centre is nearer the top of the screen";
   EXPECT_NEAR(swipes_[0].startPixel.y, expected.y, 0.01);

@@ -14,7 +14,7 @@ TEST_F(RenderFixture, EngineTestSceneDraws) {
   for (const char* path : {"Ground", "Pedestal", "Ball", "Box/Bottom", "Box/Left", "Box/Right", "Box/Back",
                            "Box/Front", "Main Camera", "Sun"})
     EXPECT_NE(engine->world().FindByPath(path), nullptr) << path;
-  Camera* cam = Camera::main();
+  Camera* cam = Camera::Current();
   ASSERT_NE(cam, nullptr);
   Frame();
   EXPECT_GE(renderer->stats().shadowCasters, 8);

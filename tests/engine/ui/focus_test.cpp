@@ -123,8 +123,8 @@ TEST_F(FocusKeys, MessageBoxKeepsTheFocus) {
 
 class TvFocus : public UiFixture {
  protected:
-  EngineConfig Config() override {
-    EngineConfig c = UiFixture::Config();
+  EngineDef Config() override {
+    EngineDef c = UiFixture::Config();
     c.androidTV = true;
     return c;
   }

@@ -33,7 +33,7 @@ void ExpectItems(const std::string& text, const std::vector<Want>& want) {
     const Want& w = want[i];
     if (w.ch == '*' || w.ch == '#') {
       EXPECT_EQ(g.kind, TextItem::Kind::Symbol);
-      EXPECT_EQ(g.code, static_cast<uint32_t>(w.ch == '*' ? TextSymbol::Star : TextSymbol::Lock));
+      EXPECT_EQ(g.code, static_cast<uint32_t>(w.ch));  // a symbol's code is its key
     } else if (w.ch == '\n') {
       EXPECT_EQ(g.kind, TextItem::Kind::LineBreak);
     } else {

@@ -30,7 +30,7 @@ const Vec3 kBackground{0.1f, 0.15f, 0.3f};
 class UiPicture : public ::testing::Test {
  protected:
   void Start(int w, int h) {
-    EngineConfig cfg;
+    EngineDef cfg;
     cfg.headless = true;
     cfg.fixedDt = 1 / 60.f;
     cfg.width = w;
@@ -40,7 +40,7 @@ class UiPicture : public ::testing::Test {
     renderer = engine->GetModule<Renderer>();
     ASSERT_NE(renderer, nullptr);
     if (!renderer->ready()) GTEST_SKIP() << "no GL context on this machine";
-    if (!UiSystem::Get()->fonts().HasFont(kDefaultFontPath)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    if (!UiSystem::Current()->fonts().HasFont(kDefaultFontPath)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     ObjectDef cam;
     cam.name = "Main Camera";
     Camera* c = engine->world().CreateObject(cam)->AddComponent<Camera>();
@@ -178,9 +178,9 @@ TEST_F(UiPicture, FocusFrameSurroundsTheFocusedButton) {
   auto* b = Make<Button>("B", Anchor::Center, {150, 0});
   a->size = b->size = {200, 60};
   a->color = b->color = {0.2f, 0.5f, 0.9f, 1};
-  UiSystem::Get()->SetFocus(b);
+  UiSystem::Current()->SetFocus(b);
   Frame("ui_focus");
-  const Color f = UiSystem::Get()->focusColor;
+  const Color f = UiSystem::Current()->focusColor;
   const Vec3 focus{f.r, f.g, f.b};
   const UiRect rb = b->ScreenRect();
   const UiRect ra = a->ScreenRect();

@@ -19,8 +19,8 @@ namespace zw::test {
 
 class UiFixture : public ::testing::Test {
  protected:
-  virtual EngineConfig Config() {
-    EngineConfig cfg;
+  virtual EngineDef Config() {
+    EngineDef cfg;
     cfg.headless = true;
     cfg.fixedDt = 1 / 60.f;
     cfg.width = 1280;
@@ -30,8 +30,8 @@ class UiFixture : public ::testing::Test {
   }
   void SetUp() override {
     engine = std::make_unique<Engine>(Config());
-    ui = UiSystem::Get();
-    input = Input::Get();
+    ui = UiSystem::Current();
+    input = Input::Current();
     ASSERT_NE(ui, nullptr);
     ASSERT_NE(input, nullptr);
     ObjectDef def;

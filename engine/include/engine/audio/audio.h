@@ -43,7 +43,6 @@ struct AudioDef {
   int mixChannels = 32;   // sounds that can play at once
   int bufferFrames = 1024;
 };
-inline AudioDef DefaultAudioDef() { return {}; }
 
 class Audio : public EngineModule {
  public:

@@ -34,6 +34,5 @@ struct SynthDef {
   int sampleRate = 44100;
   uint32_t seed = 1;  // noise source; the same seed gives the same sound
 };
-inline SynthDef DefaultSynthDef() { return {}; }
 
 }  // namespace zw

@@ -30,9 +30,8 @@ struct InputDef {
   // Headless runs have no player: real keyboard, pointer and controller
   // input is ignored (injected input still counts) and controllers stay closed.
   bool headless = true;
-  SwipeSettings swipe;
+  SwipeDef swipe;
 };
-inline InputDef DefaultInputDef() { return {}; }
 
 class Input : public EngineModule {
  public:
@@ -42,7 +41,8 @@ class Input : public EngineModule {
   Input& operator=(const Input&) = delete;
 
   // The input module of the current engine, or nullptr.
-  static Input* Get();
+  static Input* Current();
+  static Input* Get() { return Current(); }  // the older name
 
   const char* name() const override { return "input"; }
   void BeginFrame() override;

@@ -38,7 +38,7 @@ struct Swipe {
   bool mouse = false;
 };
 
-struct SwipeSettings {
+struct SwipeDef {
   // Shortest swipe, in pixels of a screen referenceHeight pixels high; scaled
   // with the real screen height so a swipe feels the same on every display.
   float minDistance = 30.0f;
@@ -49,19 +49,21 @@ struct SwipeSettings {
   // swipe's first direction.
   float maxDirectionChange = 60.0f;
 };
-inline SwipeSettings DefaultSwipeSettings() { return {}; }
+using SwipeSettings = SwipeDef;  // the older name
+
+inline SwipeDef DefaultSwipeSettings() { return {}; }
 
 class SwipeRecognizer : public PointerListener {
  public:
-  explicit SwipeRecognizer(const SwipeSettings& settings = {});
+  explicit SwipeRecognizer(const SwipeDef& settings = {});
 
   Event<const Swipe&> onSwipeStart;
   Event<const Swipe&> onSwiping;
   Event<const Swipe&> onSwipeEnd;
   Event<const Swipe&> onSwipe;
 
-  SwipeSettings& settings() { return settings_; }
-  const SwipeSettings& settings() const { return settings_; }
+  SwipeDef& settings() { return settings_; }
+  const SwipeDef& settings() const { return settings_; }
   // The screen height the distances are scaled to (Input keeps it current).
   void SetScreenHeight(float pixels) { screenHeight_ = pixels; }
   // minDistance in pixels of the current screen.
@@ -86,7 +88,7 @@ class SwipeRecognizer : public PointerListener {
   void CheckPath(Vec2 point, double time);
   void Finish(const PointerEvent& e, bool released);
 
-  SwipeSettings settings_;
+  SwipeDef settings_;
   float screenHeight_ = 720.0f;
   bool tracking_ = false;
   bool valid_ = false;

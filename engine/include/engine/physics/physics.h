@@ -29,7 +29,6 @@ class Rigidbody;
 struct PhysicsDef {
   Vec3 gravity{0, -9.81f, 0};
 };
-inline PhysicsDef DefaultPhysicsDef() { return {}; }
 
 class Physics final : public EngineModule {
  public:

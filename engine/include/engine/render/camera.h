@@ -44,7 +44,8 @@ class Camera : public Component {
   std::shared_ptr<RenderTexture> targetTexture;
 
   // The first enabled camera tagged "MainCamera", or nullptr.
-  static Camera* main();
+  static Camera* Current();
+  static Camera* main() { return Current(); }  // the older name
   // Enabled cameras on active objects, in the order they were enabled.
   static const std::vector<Camera*>& AllEnabled();
 

@@ -29,17 +29,18 @@ namespace zw {
 class Camera;
 class Engine;
 class Texture;
-struct EngineConfig;
+struct EngineDef;
 
 class Renderer : public EngineModule {
  public:
-  Renderer(Engine& engine, const EngineConfig& config);
+  Renderer(Engine& engine, const EngineDef& config);
   ~Renderer() override;
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
   // The current engine's renderer, or nullptr.
-  static Renderer* Get();
+  static Renderer* Current();
+  static Renderer* Get() { return Current(); }  // the older name
 
   const char* name() const override { return "render"; }
   void BeginFrame() override;

@@ -17,7 +17,6 @@ struct TextureDef {
   bool repeat = false;       // false: clamp to the edge
   bool mipmaps = false;      // smoother when shown small (materials)
 };
-inline TextureDef DefaultTextureDef() { return {}; }
 
 class Texture {
  public:

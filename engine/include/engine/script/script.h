@@ -56,7 +56,6 @@ struct ScriptCommandDef {
   // The next command starts in the same frame.
   std::function<std::string(const std::vector<std::string>& args)> run;
 };
-inline ScriptCommandDef DefaultScriptCommandDef() { return {}; }
 
 class ScriptRunner {
  public:

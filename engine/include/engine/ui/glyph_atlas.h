@@ -1,8 +1,8 @@
 #pragma once
 // A glyph atlas: the glyphs of one font at one pixel size, rasterised by
 // FreeType on first use into one RGBA image (white, with the coverage in
-// alpha, so a quad's colour tints it), together with the label symbols (a
-// star and a padlock) drawn as small vector images. Text drawn with glyphs of
+// alpha, so a quad's colour tints it), together with the label symbols the
+// game registered (text_symbols.h). Text drawn with glyphs of
 // the size it is shown at is sharp at every interface scale.
 //
 // The image lives in memory; texture() uploads it when a drawing context
@@ -48,7 +48,7 @@ class GlyphAtlas {
   // The glyph of a code point, rasterised on first use; nullptr when there is
   // no font or the atlas is full.
   const GlyphInfo* Glyph(uint32_t codepoint);
-  const GlyphInfo* Symbol(TextSymbol symbol);
+  const GlyphInfo* Symbol(uint32_t key);
   // Extra advance between two glyphs (0 when the font has no kerning).
   float Kerning(const GlyphInfo& left, const GlyphInfo& right) const;
 

@@ -4,7 +4,8 @@
 //   [RRGGBB]   six hexadecimal digits: later text takes this colour
 //   [-]        back to the colour before the last [RRGGBB]
 //   [c] [/c]   the enclosed text is not tinted by the label's own colour
-//   :*  :#     drawn as a star and a padlock symbol
+//   :K         the symbol registered for the character K (text_symbols.h),
+//              for example :* for a star; without one it is shown as written
 //   \n         a line break
 //
 // Text starts white and tinted. Anything that is not one of the forms above
@@ -18,12 +19,10 @@
 
 namespace zw {
 
-enum class TextSymbol : uint8_t { Star = 1, Lock = 2 };
-
 struct TextItem {
   enum class Kind : uint8_t { Glyph, Symbol, LineBreak };
   Kind kind = Kind::Glyph;
-  uint32_t code = 0;     // the Unicode code point (Glyph) or the TextSymbol (Symbol)
+  uint32_t code = 0;     // the Unicode code point (Glyph) or the symbol's key (Symbol)
   Color color{1, 1, 1, 1};
   bool tinted = true;    // false inside [c] ... [/c]
 
@@ -35,7 +34,7 @@ struct TextItem {
 void ParseMarkup(std::string_view text, std::vector<TextItem>& out);
 std::vector<TextItem> ParseMarkup(std::string_view text);
 
-// The shown text without markup (symbols as ":*" and ":#"), mostly for tests
+// The shown text without markup (symbols as ":" and their key), mostly for tests
 // and logs.
 std::string PlainText(const std::vector<TextItem>& items);
 

@@ -27,7 +27,6 @@ struct TextLayoutDef {
   float lineSpacing = 1;    // times the font's line height
   bool operator==(const TextLayoutDef&) const = default;
 };
-inline TextLayoutDef DefaultTextLayoutDef() { return {}; }
 
 struct GlyphQuad {
   float x = 0, y = 0;  // top-left, pixels from the box's top-left

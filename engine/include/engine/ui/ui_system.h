@@ -35,12 +35,11 @@ class Engine;
 class Input;
 class MessageBox;
 class UIRoot;
-struct EngineConfig;
+struct EngineDef;
 
 struct UiSystemDef {
   bool tvMode = false;  // focus visible from the start
 };
-inline UiSystemDef DefaultUiSystemDef() { return {}; }
 
 class UiSystem : public EngineModule, public PointerListener {
  public:
@@ -50,7 +49,8 @@ class UiSystem : public EngineModule, public PointerListener {
   UiSystem& operator=(const UiSystem&) = delete;
 
   // The current engine's interface module, or nullptr.
-  static UiSystem* Get();
+  static UiSystem* Current();
+  static UiSystem* Get() { return Current(); }  // the older name
 
   const char* name() const override { return "ui"; }
   void BeginFrame() override;

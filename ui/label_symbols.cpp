@@ -1,10 +1,14 @@
-#include "ui/symbols.h"
-
+// The label symbols of the game: ":*" a five-pointed filled star and ":#" a
+// padlock, small vector images rasterised with 4x4 samples a pixel into
+// coverage (0..255), registered with the interface toolkit at start-up.
 #include <algorithm>
 #include <cmath>
 
-namespace zw::symbols {
+#include "engine/ui/text_symbols.h"
+
 namespace {
+
+using zw::SymbolBitmap;
 
 constexpr int kSamples = 4;  // per axis
 constexpr float kPi = 3.14159265358979f;
@@ -117,11 +121,10 @@ SymbolBitmap Lock(int size) {
   return b;
 }
 
+SymbolBitmap StarSymbol(int pixelSize) { return Star(std::max(pixelSize, 4)); }
+SymbolBitmap LockSymbol(int pixelSize) { return Lock(std::max(pixelSize, 4)); }
+
 }  // namespace
 
-SymbolBitmap Rasterise(TextSymbol symbol, int pixelSize) {
-  pixelSize = std::max(pixelSize, 4);
-  return symbol == TextSymbol::Star ? Star(pixelSize) : Lock(pixelSize);
-}
-
-}  // namespace zw::symbols
+ZW_REGISTER_TEXT_SYMBOL(star, '*', StarSymbol);
+ZW_REGISTER_TEXT_SYMBOL(lock, '#', LockSymbol);
