@@ -3,11 +3,16 @@
 #include <CLI/CLI.hpp>
 #include <SDL2/SDL.h>
 
+#include <charconv>
+#include <cstdint>
+#include <type_traits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 
 namespace zw_app {
 
@@ -17,6 +22,23 @@ std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/zabberwick";
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/zabberwick";
   return "zabberwick-data";
+}
+
+// A whole number or a decimal read strictly: all of the text, within bounds,
+// finite. CLI11's own conversions let "-1" wrap into an unsigned seed and
+// "nan" through a range check.
+template <class T>
+bool ParseBounded(const std::string& text, T min, T max, T& out) {
+  const char* end = text.data() + text.size();
+  T value{};
+  auto [p, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || p != end || text.empty()) return false;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(value)) return false;
+  }
+  if (value < min || value > max) return false;
+  out = value;
+  return true;
 }
 
 bool HasDisplay() {
@@ -30,17 +52,19 @@ int ParseOptions(int argc, char** argv, Options& opt) {
   CLI::App app{"Zabberwick: swipe to toss items into the right places."};
   app.set_version_flag("--version", std::string("zabberwick ") + ZW_VERSION);
   std::string size = "1280x720";
-  app.add_flag("--headless", opt.headless, "run without a window (automatic when there is no display)");
+  std::string fixedDt, seed;
+  app.add_flag("--headless", opt.headless, "run without a window (automatic when there is no display)")
+      ->disable_flag_override();
   app.add_option("--frames", opt.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
-  app.add_option("--fixed-dt", opt.fixedDt, "fixed frame time in seconds (repeatable runs)")
-      ->check(CLI::Range(0.0001f, 1.0f));
-  app.add_option("--seed", opt.seed, "seed of the game's random source");
+  app.add_option("--fixed-dt", fixedDt, "fixed frame time in seconds, 0.0001 to 1 (repeatable runs)");
+  app.add_option("--seed", seed, "seed of the game's random source, 0 to 18446744073709551615");
   app.add_option("--data-dir", opt.dataDir, "folder of the store, analytics and log (env ZABBERWICK_DATA_DIR)");
   app.add_option("--assets", opt.assetsDir, "folder the scene files are read from")->check(CLI::ExistingDirectory);
   app.add_option("--scene", opt.scene, "start in this scene (0 is the main scene)")->check(CLI::Range(0, 99));
   app.add_option("--scene-file", opt.sceneFile, "start in the scene file of this name (under assets/scenes)");
-  app.add_flag("--tv", opt.tv, "answer as an Android TV box");
-  app.add_flag("--test-mode", opt.testMode, "test mode for testers (diagnostics, scene and level jumps, sound muted)");
+  app.add_flag("--tv", opt.tv, "answer as an Android TV box")->disable_flag_override();
+  app.add_flag("--test-mode", opt.testMode, "test mode for testers (diagnostics, scene jumps, sound muted)")
+      ->disable_flag_override();
   app.add_option("--size", size, "window or headless screen size, WxH");
   app.add_option("--script", opt.scriptFile, "play the commands of a script file (fixed 1/60 s frames)")
       ->check(CLI::ExistingFile);
@@ -50,10 +74,19 @@ int ParseOptions(int argc, char** argv, Options& opt) {
     int code = app.exit(e);
     return code == 0 ? 0 : 2;
   }
+  if (!fixedDt.empty() && !ParseBounded(fixedDt, 0.0001f, 1.0f, opt.fixedDt)) {
+    std::fprintf(stderr, "--fixed-dt: expected seconds from 0.0001 to 1, got '%s'\n", zw::log::Excerpt(fixedDt).c_str());
+    return 2;
+  }
+  if (!seed.empty() && !ParseBounded<uint64_t>(seed, 0, UINT64_MAX, opt.seed)) {
+    std::fprintf(stderr, "--seed: expected a whole number from 0 to 18446744073709551615, got '%s'\n",
+                 zw::log::Excerpt(seed).c_str());
+    return 2;
+  }
   std::smatch m;
   static const std::regex sizeRe("^([0-9]{2,5})x([0-9]{2,5})$");
   if (!std::regex_match(size, m, sizeRe)) {
-    std::fprintf(stderr, "--size: expected WxH, for example 1280x720, got '%s'\n%s", size.c_str(),
+    std::fprintf(stderr, "--size: expected WxH, for example 1280x720, got '%s'\n%s", zw::log::Excerpt(size).c_str(),
                  app.help().c_str());
     return 2;
   }
@@ -64,7 +97,7 @@ int ParseOptions(int argc, char** argv, Options& opt) {
     return 2;
   }
   if (opt.sceneFile.find('/') != std::string::npos || opt.sceneFile.find("..") != std::string::npos) {
-    std::fprintf(stderr, "--scene-file: a scene name, not a path: '%s'\n", opt.sceneFile.c_str());
+    std::fprintf(stderr, "--scene-file: a scene name, not a path: '%s'\n", zw::log::Excerpt(opt.sceneFile).c_str());
     return 2;
   }
   if (opt.dataDir.empty()) opt.dataDir = DefaultDataDir();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/save_notice.h"
+#include "core/scene_return.h"
 #include "engine/analytics.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -21,19 +23,25 @@ void PlayerScene::Awake() {
   SetTestMode();
 }
 
-void PlayerScene::Start() { SetFpsCounter(); }
+void PlayerScene::Start() {
+  SetFpsCounter();
+  scene_return::ShowPendingMessage();
+}
 
 void PlayerScene::Update() {
   if (asyncSceneLoad_) {
     if (asyncSceneLoad_->failed()) {
       zw::log::Error("PlayerScene::Update, loading '" + asyncSceneLoad_->sceneName() +
                      "' failed: " + asyncSceneLoad_->result().error);
-      asyncSceneLoad_.reset();
+      const std::shared_ptr<zw::SceneLoadOp> failed = std::move(asyncSceneLoad_);
+      // Nobody is left on "Loading": back to this scene, with a message.
+      scene_return::ReturnAfterFailedLoad(gameObject().world(), failed->sceneName(), failed->result().error);
     } else if (!asyncSceneLoad_->done()) {
       onSceneLoadProgress.Raise(asyncSceneLoad_->progress());
     }
   }
   if (fpsEnabled) UpdateFps();
+  save_notice::ShowIfNeeded();
 }
 
 void PlayerScene::LoadSceneAsync(int sceneToLoad) {

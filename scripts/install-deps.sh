@@ -15,6 +15,7 @@ PACKAGES=(
   libgl1-mesa-dri libegl1 libegl-dev libgles-dev
   xvfb xauth
   python3
+  clang libclang-rt-14-dev
 )
 
 missing=()
@@ -27,6 +28,12 @@ done
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "install-deps: these Debian packages are missing: ${missing[*]}" >&2
+    echo "install-deps: installing them needs root or a user with sudo (sudo is not installed here)." >&2
+    echo "install-deps: run this script as root once (for example: su -c ./scripts/install-deps.sh), then try again." >&2
+    exit 1
+  fi
   SUDO="sudo"
 fi
 echo "Installing: ${missing[*]}"

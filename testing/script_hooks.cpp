@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/player_scene.h"
+#include "engine/log.h"
 #include "core/player_state.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -56,7 +57,7 @@ void ShowPlayPanel() {
 
 std::string RunLevel(const std::vector<std::string>& args) {
   int n = 0;
-  if (!ParseLevel(args[0], n)) return "N '" + args[0] + "' is not a level number (1 or more)";
+  if (!ParseLevel(args[0], n)) return "N '" + zw::log::Excerpt(args[0]) + "' is not a level number (1 or more)";
   PlayerLevel* pl = PlayerLevel::Instance();
   if (!pl) return "this scene has no level model";
   PlayerState* state = PlayerState::Instance();
@@ -76,7 +77,7 @@ std::string RunLevel(const std::vector<std::string>& args) {
 std::string ValidateState(const std::vector<std::string>& args) {
   for (const auto& [name, value] : PlayerStatesNames())
     if (name == args[0]) return "";
-  return "unknown state '" + args[0] + "' (Playing, GameOver, Paused, LevelSelect, Loading, Start, Undefined)";
+  return "unknown state '" + zw::log::Excerpt(args[0]) + "' (Playing, GameOver, Paused, LevelSelect, Loading, Start, Undefined)";
 }
 
 std::string RunExpectState(const std::vector<std::string>& args) {
@@ -146,11 +147,18 @@ bool ParseNumber(const std::string& text, float& out) {
   return end && *end == '\0' && !text.empty() && std::isfinite(out);
 }
 
+// A toss-to swipe is 1 to 10000 pixels long and lasts up to a minute.
+constexpr float kMaxTossPixels = 10000;
+constexpr float kMaxTossSeconds = 60;
+
 std::string ValidateTossTo(const std::vector<std::string>& args) {
-  if (args[0] != "right" && args[0] != "wrong") return "expected 'right' or 'wrong', got '" + args[0] + "'";
+  if (args[0] != "right" && args[0] != "wrong")
+    return "expected 'right' or 'wrong', got '" + zw::log::Excerpt(args[0]) + "'";
   float v = 0;
-  if (args.size() > 1 && (!ParseNumber(args[1], v) || v < 1)) return "PIXELS '" + args[1] + "' is not a length in pixels";
-  if (args.size() > 2 && (!ParseNumber(args[2], v) || v <= 0)) return "SECONDS '" + args[2] + "' is not a duration";
+  if (args.size() > 1 && (!ParseNumber(args[1], v) || v < 1 || v > kMaxTossPixels))
+    return "PIXELS '" + zw::log::Excerpt(args[1]) + "' is not a length in pixels (1 to 10000)";
+  if (args.size() > 2 && (!ParseNumber(args[2], v) || v <= 0 || v > kMaxTossSeconds))
+    return "SECONDS '" + zw::log::Excerpt(args[2]) + "' is not a duration (more than 0, up to 60)";
   return "";
 }
 
@@ -249,7 +257,7 @@ void Register() {
   level.minArgs = level.maxArgs = 1;
   level.validate = [](const std::vector<std::string>& args) -> std::string {
     int n = 0;
-    return ParseLevel(args[0], n) ? "" : "N '" + args[0] + "' is not a level number (1 or more)";
+    return ParseLevel(args[0], n) ? "" : "N '" + zw::log::Excerpt(args[0]) + "' is not a level number (1 or more)";
   };
   level.run = RunLevel;
   zw::ScriptRunner::AddCommand("level", level);

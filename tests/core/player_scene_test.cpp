@@ -88,10 +88,12 @@ TEST_F(PlayerSceneTest, AMissingSceneFileFailsWithAnErrorAndKeepsTheScene) {
   zw::LogCapture log;
   manager->LoadSceneAsync(7);
   RunFrames(5);
+  // The scene the player came from is loaded afresh (see scene_return.h).
   EXPECT_EQ(world().currentSceneName(), "Level_03");
-  EXPECT_EQ(PlayerScene::Instance(), manager);
+  ASSERT_NE(PlayerScene::Instance(), nullptr);
+  EXPECT_EQ(PlayerScene::Instance()->GetScene(), 3);
   EXPECT_TRUE(log.Contains("Level_07")) << "the error names the file";
-  EXPECT_EQ(manager->asyncSceneLoad(), nullptr);
+  EXPECT_EQ(PlayerScene::Instance()->asyncSceneLoad(), nullptr);
   EXPECT_LE(reports.size(), 1u) << "reports stop once the load failed";
 }
 

@@ -58,6 +58,11 @@ TEST_F(ScriptHooksTest, BadArgumentsFailWithAClearMessage) {
   EXPECT_NE(RunScript("expect-state Sleeping\n").find("unknown state 'Sleeping'"), std::string::npos);
   EXPECT_NE(RunScript("expect-state GameOver\n").find("expected state GameOver"), std::string::npos);
   EXPECT_NE(RunScript("toss-to left\n").find("'right' or 'wrong'"), std::string::npos);
+  // A swipe that would never end, or whose frame count overflows an int.
+  EXPECT_NE(RunScript("toss-to right 300 1e30\n").find("SECONDS '1e30' is not a duration (more than 0, up to 60)"),
+            std::string::npos);
+  EXPECT_NE(RunScript("toss-to right 1e9\n").find("PIXELS '1e9' is not a length in pixels (1 to 10000)"),
+            std::string::npos);
   EXPECT_NE(RunScript("toss-to right\n").find("no level is being played"), std::string::npos);
   EXPECT_NE(RunScript("level 1\ntoss-to right\n").find("no item rests on the hit target"), std::string::npos);
 }

@@ -2,6 +2,7 @@
 // Custom analytics events: a name and typed entries, appended as JSON lines
 // (time, name, entries, types) to analytics.jsonl in the data folder.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -29,7 +30,9 @@ class Analytics {
   Analytics(const Analytics&) = delete;
   Analytics& operator=(const Analytics&) = delete;
 
-  // Appends to the file at path; false (and a log line) when it cannot be opened.
+  // Appends to the file at path; false (and a log line) when it cannot be
+  // opened. A file that does not end with a line break (a crash mid-write)
+  // gets its next event on a fresh line.
   bool Open(const std::string& path);
   void Close();
   // Sends one event. A failing write is logged once and never stops the game.
@@ -38,6 +41,11 @@ class Analytics {
   static Analytics& Get();
   // Returns the analytics that was current before.
   static Analytics* SetCurrent(Analytics* analytics);
+
+  // The events of an analytics file, in order. Lines that are not whole
+  // JSON objects (torn by a crash mid-write) are skipped and counted in
+  // `torn` when given.
+  static std::vector<nlohmann::json> ReadFile(const std::string& path, int* torn = nullptr);
 
  private:
   struct Impl;

@@ -22,11 +22,18 @@ void Error(std::string_view text);
 // Names the log (the game gives its name at start-up; "engine" until then):
 // the logger's name and the log file's. Closes an open log file.
 void SetName(std::string_view name);
-// Adds the log file <dir>/<name>.log; returns false (and logs) when it cannot be opened.
+// Adds the log file <dir>/<name>.log; returns false (and logs) when it
+// cannot be opened. At kLogFileMaxBytes it is renamed <name>.1.log (one old
+// file is kept) and a new one is started. While it is open, paths inside
+// <dir> are written to the console and the file relative to it.
+inline constexpr size_t kLogFileMaxBytes = 1024 * 1024;
 bool OpenFile(const std::string& dir);
 void CloseFile();
 // Quiet mode drops info lines from standard error (the file still gets them).
 void SetConsoleQuiet(bool quiet);
+// A bad token as an error line may quote it: at most `max` characters, bytes
+// that are not printable ASCII as \xNN, and "..." when it was cut.
+std::string Excerpt(std::string_view token, size_t max = 24);
 }  // namespace log
 
 // While alive, every logged line is also recorded here (innermost capture wins).

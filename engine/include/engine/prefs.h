@@ -19,10 +19,12 @@ class Prefs {
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;
 
-  // Opens (or creates) the store file. A corrupt or unreadable file is moved
-  // aside to "<path>.corrupt-<n>" with an error line and a fresh store is
-  // started; returns false only when no file store could be had at all (the
-  // store then works in memory and logs once).
+  // Opens (or creates) the store file. A corrupt file is moved aside to
+  // "<path>.corrupt-<n>" with an error line and a fresh store is started.
+  // Returns false when the file cannot be written (a read-only file or
+  // folder, a store locked by another process, a full disk): the values it
+  // holds are read all the same, one error line says that progress cannot
+  // be saved, and every Save() tries the file again.
   bool Open(const std::string& path);
   // An in-memory store for tests; Save() keeps values in memory.
   void OpenInMemory();
@@ -41,6 +43,9 @@ class Prefs {
   // Writes pending changes in one transaction; false (and a log line) on failure,
   // in which case the changes stay pending for the next Save().
   bool Save();
+  // False while changes cannot reach the file (see Open); the game tells the
+  // player that progress is not being saved.
+  bool canSave() const;
 
   // The store of the running engine (set by the engine at start).
   static Prefs& Get();
@@ -49,6 +54,9 @@ class Prefs {
 
  private:
   struct Impl;
+  // Opens the file for writing again after Open could not.
+  bool Reconnect();
+  bool SaveWorked();
   Impl* impl_ = nullptr;
   std::map<std::string, Value> values_;
   std::map<std::string, std::optional<Value>> pending_;  // nullopt: deleted

@@ -15,10 +15,19 @@
 // the object itself, "./C" below it and "../D" beside it. Component references
 // add ":TypeName" when the field's type is not enough.
 // A bad file fails as a whole with one message "<file>: <object path>: <field>: <problem>".
+//
+// Limits: objects nest at most kMaxSceneDepth levels (templates' children
+// count); a file's JSON nests at most kMaxSceneJsonDepth levels; one load
+// builds at most kMaxSceneObjects objects. A template that contains itself,
+// directly or through other templates, is refused with the chain of names.
 #include <memory>
 #include <string>
 
 namespace zw {
+
+inline constexpr int kMaxSceneDepth = 64;
+inline constexpr int kMaxSceneJsonDepth = 256;
+inline constexpr int kMaxSceneObjects = 100000;
 
 struct SceneLoadResult {
   bool ok = false;

@@ -1,6 +1,6 @@
 #include "engine/log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -22,7 +22,18 @@ struct Sinks {
   std::shared_ptr<spdlog::logger> console;
   std::shared_ptr<spdlog::logger> file;
   bool quiet = false;
+  std::string dataFolder;  // "<dir>/" of the open log file: paths inside it are written relative
 };
+
+// The line as the console and the file get it: paths inside the data folder
+// relative to it (the start-up line names the folder once).
+std::string ForSinks(const Sinks& s, std::string_view text) {
+  std::string line(text);
+  if (s.dataFolder.empty()) return line;
+  for (size_t at = line.find(s.dataFolder); at != std::string::npos; at = line.find(s.dataFolder, at))
+    line.erase(at, s.dataFolder.size());
+  return line;
+}
 
 void MakeConsole(Sinks& s) {
   s.console = spdlog::stderr_color_mt(s.name);
@@ -47,9 +58,10 @@ void Write(LogLevel level, std::string_view text) {
   auto lvl = level == LogLevel::Info ? spdlog::level::info
              : level == LogLevel::Warning ? spdlog::level::warn
                                           : spdlog::level::err;
-  if (!(s.quiet && level == LogLevel::Info)) s.console->log(lvl, "{}", text);
+  const std::string line = ForSinks(s, text);
+  if (!(s.quiet && level == LogLevel::Info)) s.console->log(lvl, "{}", line);
   if (s.file) {
-    s.file->log(lvl, "{}", text);
+    s.file->log(lvl, "{}", line);
     s.file->flush();
   }
 }
@@ -76,8 +88,11 @@ bool OpenFile(const std::string& dir) {
   spdlog::drop(FileLoggerName(s));
   try {
     std::filesystem::create_directories(dir);
-    s.file = spdlog::basic_logger_mt(FileLoggerName(s), dir + "/" + s.name + ".log");
+    // At kLogFileMaxBytes the file becomes <name>.1.log (replacing the one
+    // before) and a new one starts.
+    s.file = spdlog::rotating_logger_mt(FileLoggerName(s), dir + "/" + s.name + ".log", kLogFileMaxBytes, 1);
     s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %l: %v");
+    s.dataFolder = dir.empty() || dir.back() == '/' ? dir : dir + "/";
     return true;
   } catch (const std::exception& e) {
     Error(std::string("cannot open the log file in ") + dir + ": " + e.what());
@@ -88,10 +103,27 @@ bool OpenFile(const std::string& dir) {
 void CloseFile() {
   Sinks& s = GetSinks();
   s.file.reset();
+  s.dataFolder.clear();
   spdlog::drop(FileLoggerName(s));
 }
 
 void SetConsoleQuiet(bool quiet) { GetSinks().quiet = quiet; }
+
+std::string Excerpt(std::string_view token, size_t max) {
+  std::string out;
+  for (size_t i = 0; i < token.size(); ++i) {
+    if (i == max) return out + "...";
+    const unsigned char c = static_cast<unsigned char>(token[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    }
+  }
+  return out;
+}
 }  // namespace log
 
 LogCapture::LogCapture() : previous_(CurrentCapture()) { CurrentCapture() = this; }

@@ -1,5 +1,6 @@
 // Reads scene files into staged (inactive, lifecycle-free) objects, resolves
 // references, and swaps them in as the current scene.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/registry.h"
+#include "engine/scene_load.h"
 #include "engine/world.h"
 
 namespace zw {
@@ -27,17 +29,85 @@ bool ReadFile(const std::string& path, std::string& out) {
   return true;
 }
 
-// Parses JSON with comments; the error names the file and position.
+// Where the parser is in the document, as "objects[2].components[0].speed",
+// so that an error found while reading a value names its place.
+class JsonPlace {
+ public:
+  void Open(bool array) { levels_.push_back({array, 0, ""}); }
+  void Close() {
+    levels_.pop_back();
+    Done();
+  }
+  void Key(const std::string& key) { levels_.back().key = key; }
+  // A value that is not an object or an array is complete.
+  void Done() {
+    if (!levels_.empty() && levels_.back().array) ++levels_.back().done;
+  }
+  std::string Where() const {
+    std::string out;
+    for (const Level& l : levels_) {
+      if (l.array) {
+        out += "[" + std::to_string(l.done) + "]";
+      } else if (!l.key.empty()) {
+        if (!out.empty()) out += '.';
+        out += l.key;
+      }
+    }
+    return out.empty() ? "(file)" : out;
+  }
+
+ private:
+  struct Level {
+    bool array;
+    size_t done;  // elements of an array read so far: the index of the one being read
+    std::string key;
+  };
+  std::vector<Level> levels_;
+};
+
+struct TooDeep {};
+
+// Parses JSON with comments. Every error, a syntax error or a number beyond
+// the double range, names the file and the place; nesting deeper than
+// kMaxSceneJsonDepth is refused before it is built.
 bool ParseJson(const std::string& path, const std::string& label, Json& out, std::string& error) {
   std::string text;
   if (!ReadFile(path, text)) {
     error = label + ": cannot read the file " + path;
     return false;
   }
+  JsonPlace place;
+  auto track = [&place](int depth, Json::parse_event_t event, Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+      case Json::parse_event_t::array_start:
+        if (depth >= kMaxSceneJsonDepth) throw TooDeep{};
+        place.Open(event == Json::parse_event_t::array_start);
+        break;
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end:
+        place.Close();
+        break;
+      case Json::parse_event_t::key:
+        place.Key(parsed.is_string() ? parsed.get_ref<const std::string&>() : "");
+        break;
+      case Json::parse_event_t::value:
+        place.Done();
+        break;
+    }
+    return true;
+  };
   try {
-    out = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    out = Json::parse(text, track, true, /*ignore_comments=*/true);
+  } catch (const TooDeep&) {
+    error = label + ": " + place.Where() + ": nested deeper than " + std::to_string(kMaxSceneJsonDepth) + " levels";
+    return false;
   } catch (const Json::parse_error& e) {
     error = label + ": syntax error: " + e.what();
+    return false;
+  } catch (const Json::exception& e) {
+    // A number beyond the double range, for one.
+    error = label + ": " + place.Where() + ": " + e.what();
     return false;
   }
   return true;
@@ -116,14 +186,14 @@ class SceneBuilder {
     return component.is_object() && component.contains("type") && component["type"].is_string();
   }
 
-  // Applies a node's keys over a template object. Components that are not
-  // objects with a type name are appended as they are, for BuildComponent
-  // to report.
+  // Applies a node's keys over a template object, all but its children (the
+  // builder takes those from the node itself, after the template's, so that
+  // no subtree is copied). Components that are not objects with a type name
+  // are appended as they are, for BuildComponent to report.
   bool Merge(Json& base, const Json& over, const std::string& templateName) {
     for (auto& [key, value] : over.items()) {
-      if (key == "template") continue;
-      const bool list = key == "components" || key == "children";
-      if (list && value.is_array() && base.contains(key) && !base[key].is_array())
+      if (key == "template" || key == "children") continue;
+      if (key == "components" && value.is_array() && base.contains(key) && !base[key].is_array())
         return Fail("template '" + templateName + "'", "\"" + key + "\" must be an array");
       if (key == "components" && value.is_array() && base.contains("components")) {
         Json& comps = base["components"];
@@ -139,8 +209,6 @@ class SceneBuilder {
           }
           if (!merged) comps.push_back(oc);
         }
-      } else if (key == "children" && value.is_array() && base.contains("children")) {
-        for (auto& ch : value) base["children"].push_back(ch);
       } else {
         base[key] = value;
       }
@@ -148,26 +216,65 @@ class SceneBuilder {
     return true;
   }
 
-  GameObject* BuildObject(const Json& nodeIn, GameObject* parent, const std::string& parentPath) {
+  // The templates being expanded on the way down to the object being built.
+  std::string Chain(const std::string& last) const {
+    std::string out;
+    for (const std::string& t : templateChain_) out += "'" + t + "' -> ";
+    return out + "'" + last + "'";
+  }
+
+  GameObject* BuildObject(const Json& nodeIn, GameObject* parent, const std::string& parentPath, int depth = 1) {
+    const std::string& where = parentPath.empty() ? std::string("(objects)") : parentPath;
     if (!nodeIn.is_object()) {
-      Fail(parentPath.empty() ? "(objects)" : parentPath, "expected an object");
+      Fail(where, "expected an object");
       return nullptr;
     }
-    Json node = nodeIn;
-    if (node.contains("template")) {
-      if (!node["template"].is_string()) {
-        Fail(parentPath.empty() ? "(objects)" : parentPath, "\"template\" must be a name");
-        return nullptr;
-      }
-      Json base;
-      if (!LoadTemplate(node["template"].get<std::string>(), base)) return nullptr;
-      if (!base.is_object()) {
-        Fail("template '" + node["template"].get<std::string>() + "'", "expected one object");
-        return nullptr;
-      }
-      if (!Merge(base, node, node["template"].get<std::string>())) return nullptr;
-      node = std::move(base);
+    if (depth > kMaxSceneDepth) {
+      Fail(where, "objects nest deeper than " + std::to_string(kMaxSceneDepth) + " levels");
+      return nullptr;
     }
+    if (++objectCount_ > kMaxSceneObjects) {
+      Fail(where, "more than " + std::to_string(kMaxSceneObjects) + " objects");
+      return nullptr;
+    }
+    // A node with a template is built from the template merged with its own
+    // keys; its children are the template's followed by the node's.
+    const Json* nodePtr = &nodeIn;
+    Json merged;
+    bool pushedTemplate = false;
+    if (nodeIn.contains("template")) {
+      if (!nodeIn["template"].is_string()) {
+        Fail(where, "\"template\" must be a name");
+        return nullptr;
+      }
+      const std::string templateName = nodeIn["template"].get<std::string>();
+      if (std::find(templateChain_.begin(), templateChain_.end(), templateName) != templateChain_.end()) {
+        Fail(where, "template cycle: " + Chain(templateName));
+        return nullptr;
+      }
+      if (!LoadTemplate(templateName, merged)) return nullptr;
+      if (!merged.is_object()) {
+        Fail("template '" + templateName + "'", "expected one object");
+        return nullptr;
+      }
+      if (merged.contains("children") && !merged["children"].is_array()) {
+        Fail("template '" + templateName + "'", "\"children\" must be an array");
+        return nullptr;
+      }
+      if (!Merge(merged, nodeIn, templateName)) return nullptr;
+      nodePtr = &merged;
+      templateChain_.push_back(templateName);
+      pushedTemplate = true;
+    }
+    GameObject* built = BuildMerged(*nodePtr, nodePtr == &nodeIn ? nullptr : &nodeIn, parent, parentPath, depth);
+    if (pushedTemplate) templateChain_.pop_back();
+    return built;
+  }
+
+  // Builds one object from its keys; `extra` holds the children a node adds
+  // to its template's.
+  GameObject* BuildMerged(const Json& node, const Json* extra, GameObject* parent, const std::string& parentPath,
+                          int depth) {
     if (node.contains("name") && !node["name"].is_string()) {
       Fail(parentPath.empty() ? "(objects)" : parentPath, "name must be a string");
       return nullptr;
@@ -215,13 +322,15 @@ class SceneBuilder {
         if (!BuildComponent(*o, cnode, path)) return nullptr;
       }
     }
-    if (node.contains("children")) {
-      if (!node["children"].is_array()) {
+    for (const Json* owner : {&node, extra}) {
+      if (!owner || !owner->contains("children")) continue;
+      const Json& children = (*owner)["children"];
+      if (!children.is_array()) {
         Fail(path, "\"children\" must be an array");
         return nullptr;
       }
-      for (auto& ch : node["children"])
-        if (!BuildObject(ch, o, path)) return nullptr;
+      for (auto& ch : children)
+        if (!BuildObject(ch, o, path, depth + 1)) return nullptr;
     }
     return o;
   }
@@ -303,6 +412,8 @@ class SceneBuilder {
   std::string assets_;
   std::string error_;
   std::vector<Handle<GameObject>>* roots_ = nullptr;
+  std::vector<std::string> templateChain_;
+  int objectCount_ = 0;
   std::vector<std::pair<std::string, std::function<bool(FieldContext&)>>> fixups_;
 };
 

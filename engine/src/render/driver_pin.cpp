@@ -8,7 +8,16 @@
 // unload: the memory stays referenced, and nothing is reported.
 #include "render/driver_pin.h"
 
+// GCC names an AddressSanitizer build with a macro, clang with a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define ZW_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZW_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(ZW_ADDRESS_SANITIZER)
 #include <dlfcn.h>
 #include <link.h>
 
@@ -19,8 +28,16 @@
 
 namespace zw {
 
+bool GlDriverPinnedForLeakChecks() {
+#if defined(ZW_ADDRESS_SANITIZER)
+  return true;
+#else
+  return false;
+#endif
+}
+
 void PinGlDriverForLeakChecks() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZW_ADDRESS_SANITIZER)
   static const char* const kDriverParts[] = {"_dri.so", "libEGL_mesa", "libGLX_mesa", "libgallium"};
   std::vector<std::string> names;
   dl_iterate_phdr(

@@ -4,5 +4,7 @@
 namespace zw {
 
 void PinGlDriverForLeakChecks();
+// Whether this build pins the driver: every AddressSanitizer build, GCC's or clang's.
+bool GlDriverPinnedForLeakChecks();
 
 }  // namespace zw

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/log.h"
 #include "script/script_command.h"
 
 namespace zw::script {
@@ -24,6 +25,13 @@ bool ParseFloat(const std::string& s, float& out) {
   return ec == std::errc() && p == end && begin != end && std::isfinite(out);
 }
 
+// How far a script may reach: longer runs are mistakes, and the bounds keep
+// every count and duration well inside what the runner computes with.
+constexpr int kMaxFrames = 1000000;
+constexpr float kMaxSeconds = 3600;
+
+std::string Quote(const std::string& token) { return "'" + log::Excerpt(token) + "'"; }
+
 struct Parser {
   const std::vector<std::string>& words;
   std::string error;
@@ -39,13 +47,14 @@ struct Parser {
   }
   bool Number(size_t i, const char* what, float& out) {
     if (ParseFloat(arg(i), out)) return true;
-    error = words[0] + ": " + what + " '" + arg(i) + "' is not a number";
+    error = words[0] + ": " + what + " " + Quote(arg(i)) + " is not a number";
     return false;
   }
   bool Seconds(size_t i, float& out) {
     if (!Number(i, "SECONDS", out)) return false;
-    if (out >= 0) return true;
-    error = words[0] + ": SECONDS must not be negative, got " + arg(i);
+    if (out >= 0 && out <= kMaxSeconds) return true;
+    error = words[0] + ": SECONDS must be 0 to " + std::to_string(static_cast<int>(kMaxSeconds)) + ", got " +
+            log::Excerpt(arg(i));
     return false;
   }
 };
@@ -95,8 +104,9 @@ std::string ParseCommand(const std::vector<std::string>& words, ScriptRunner::Co
   if (name == "frames") {
     out.kind = Kind::Frames;
     if (!p.Count(1, "frames N")) return p.error;
-    if (!ParseInt(p.arg(0), out.frames) || out.frames < 0)
-      return "frames: N '" + p.arg(0) + "' is not a whole number of frames (0 or more)";
+    if (!ParseInt(p.arg(0), out.frames) || out.frames < 0 || out.frames > kMaxFrames)
+      return "frames: N " + Quote(p.arg(0)) + " is not a whole number of frames (0 to " + std::to_string(kMaxFrames) +
+             ")";
   } else if (name == "wait") {
     out.kind = Kind::Wait;
     if (!p.Count(1, "wait SECONDS") || !p.Seconds(0, out.seconds)) return p.error;
@@ -125,7 +135,7 @@ std::string ParseCommand(const std::vector<std::string>& words, ScriptRunner::Co
     out.kind = Kind::Key;
     if (!p.Count(1, "key NAME")) return p.error;
     auto key = KeyFromName(p.arg(0));
-    if (!key) return "key: unknown key '" + p.arg(0) + "' (escape, space, return, a-z, 0-9, up, down, left, right, f1-f12...)";
+    if (!key) return "key: unknown key " + Quote(p.arg(0)) + " (escape, space, return, a-z, 0-9, up, down, left, right, f1-f12...)";
     out.key = *key;
   } else if (name == "screenshot" || name == "dump") {
     out.kind = name == "dump" ? Kind::Dump : Kind::Screenshot;
@@ -135,7 +145,7 @@ std::string ParseCommand(const std::vector<std::string>& words, ScriptRunner::Co
   } else {
     auto& commands = Registry().commands;
     auto it = commands.find(name);
-    if (it == commands.end()) return "unknown command '" + name + "'";
+    if (it == commands.end()) return "unknown command " + Quote(name);
     const ScriptCommandDef& def = it->second;
     out.kind = Kind::Game;
     int n = static_cast<int>(p.argc());

@@ -42,15 +42,20 @@ std::string ResolveObject(const std::string& name, Vec2& out) {
   return "";
 }
 
+// Dumps and screenshots go where the script says, creating missing folders.
+void CreateParentFolders(const std::string& file) {
+  std::error_code ec;
+  std::filesystem::path path(file);
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+}
+
 std::string WriteDump(Engine& engine, const std::string& file) {
   nlohmann::json dump = nlohmann::json::object();
   dump["frame"] = engine.time().frameCount();
   dump["time"] = engine.time().time();
   dump["sceneFile"] = engine.world().currentSceneName();
   for (auto& [id, provider] : std::vector(script::Registry().dumpProviders)) provider(dump);
-  std::error_code ec;
-  std::filesystem::path path(file);
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  CreateParentFolders(file);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) return "cannot write dump file '" + file + "'";
   out << dump.dump(2) << '\n';
@@ -150,6 +155,7 @@ bool RunCommand(Engine& engine, Command& c, std::string& err) {
       return false;
 
     case Kind::Screenshot:
+      CreateParentFolders(c.file);
       err = script::SaveScreenshot(c.file);
       return err.empty();
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
@@ -96,6 +97,7 @@ const AnalyticsValue* AnalyticsEvent::Find(std::string_view key) const {
 struct Analytics::Impl {
   std::FILE* file = nullptr;
   std::string path;
+  bool atLineStart = true;  // false: the file ends inside a line, which the next event must not join
   ~Impl() {
     if (file) std::fclose(file);
   }
@@ -121,6 +123,11 @@ bool Analytics::Open(const std::string& path) {
   impl_ = new Impl;
   impl_->file = file;
   impl_->path = path;
+  std::ifstream tail(path, std::ios::binary | std::ios::ate);
+  if (tail && tail.tellg() > 0) {
+    tail.seekg(-1, std::ios::end);
+    impl_->atLineStart = tail.get() == '\n';
+  }
   return true;
 }
 
@@ -134,9 +141,10 @@ void Analytics::CustomEvent(std::string_view name, std::vector<AnalyticsEntry> e
   if (g_capture) g_capture->Record(event);
   if (!impl_ || !impl_->file) return;
   try {
-    const std::string line = EventLine(event) + "\n";
+    const std::string line = (impl_->atLineStart ? "" : "\n") + EventLine(event) + "\n";
     const bool ok = std::fwrite(line.data(), 1, line.size(), impl_->file) == line.size() &&
                     std::fflush(impl_->file) == 0;
+    impl_->atLineStart = ok;  // a failed write may have left part of its line
     if (!ok) {
       std::clearerr(impl_->file);
       if (!writeFailedLogged_) log::Warning("analytics: writing to " + impl_->path + " failed; events are being lost");
@@ -154,6 +162,23 @@ Analytics& Analytics::Get() {
 }
 
 Analytics* Analytics::SetCurrent(Analytics* analytics) { return std::exchange(g_current, analytics); }
+
+std::vector<nlohmann::json> Analytics::ReadFile(const std::string& path, int* torn) {
+  std::vector<nlohmann::json> events;
+  int skipped = 0;
+  std::ifstream in(path, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) continue;
+    nlohmann::json j = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
+    if (j.is_object()) {
+      events.push_back(std::move(j));
+    } else {
+      ++skipped;
+    }
+  }
+  if (torn) *torn = skipped;
+  return events;
+}
 
 AnalyticsCapture::AnalyticsCapture() : previous_(g_capture) { g_capture = this; }
 

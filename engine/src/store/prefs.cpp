@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <utility>
@@ -37,17 +38,26 @@ bool IsCorruptCode(int rc) {
 
 enum class OpenResult { Ok, Corrupt, Failed };
 
+// Rows skipped for one kind of problem: told once, with a count.
+struct Skipped {
+  int count = 0;
+  std::string firstKey;
+};
+
 // Reads the store's rows; unknown kinds and values that do not match their kind
 // are skipped (and left in the file) so a newer or hand-edited file loses nothing.
 int LoadRows(sqlite3* db, const std::string& path, std::map<std::string, Prefs::Value>& out) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr);
   if (rc != SQLITE_OK) return rc;
+  std::map<std::string, Skipped> skipped;  // by problem
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    // Keys and kinds are read with their lengths: a key holding a NUL byte is
+    // its own key, not the shorter one before the NUL.
     const unsigned char* keyText = sqlite3_column_text(stmt, 0);
     const unsigned char* kindText = sqlite3_column_text(stmt, 1);
-    std::string key = keyText ? reinterpret_cast<const char*>(keyText) : "";
-    std::string_view kind = kindText ? reinterpret_cast<const char*>(kindText) : "";
+    std::string key = keyText ? std::string(reinterpret_cast<const char*>(keyText), sqlite3_column_bytes(stmt, 0)) : "";
+    std::string_view kind = kindText ? std::string_view(reinterpret_cast<const char*>(kindText), sqlite3_column_bytes(stmt, 1)) : "";
     const int type = sqlite3_column_type(stmt, 2);
     if (kind == "int" && type == SQLITE_INTEGER) {
       const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
@@ -64,11 +74,15 @@ int LoadRows(sqlite3* db, const std::string& path, std::map<std::string, Prefs::
       continue;
     }
     const bool known = kind == "int" || kind == "float" || kind == "string";
-    log::Warning("prefs: skipping key '" + key + "' in " + path +
-                 (known ? ": its value is not a valid " + std::string(kind)
-                        : ": unknown kind '" + std::string(kind) + "'"));
+    Skipped& s = skipped[known ? "values that are not a valid " + std::string(kind)
+                               : "rows of unknown kind '" + log::Excerpt(kind) + "'"];
+    if (s.count++ == 0) s.firstKey = key;
   }
   sqlite3_finalize(stmt);
+  for (const auto& [problem, s] : skipped) {
+    log::Warning("prefs: skipped " + std::to_string(s.count) + " " + problem + " in " + path + " (the first key '" +
+                 log::Excerpt(s.firstKey) + "'); they stay in the file");
+  }
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
@@ -106,12 +120,38 @@ std::string FreeCorruptPath(const std::string& path) {
   }
 }
 
+// A file name as the path of a "file:" URI: '%', '?' and '#' are escaped.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Codes that say the file cannot be written now but may be later: the
+// store keeps its values and tries again at the next save.
+bool IsWriteBlockedCode(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_READONLY: case SQLITE_FULL: case SQLITE_BUSY: case SQLITE_LOCKED:
+    case SQLITE_IOERR: case SQLITE_CANTOPEN: case SQLITE_PERM:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 struct Prefs::Impl {
   sqlite3* db = nullptr;
   std::string path;
-  bool openFailed = false;  // Open() could not get a file store: work in memory
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* removeAll = nullptr;
@@ -132,6 +172,10 @@ struct Prefs::Impl {
 
   std::string Error() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
+  bool blocked = false;    // changes cannot reach the file now; Save() keeps trying
+  bool unread = false;     // and nothing could be read from it at Open()
+  std::string lastError;   // why the last TryOpen failed
+
   OpenResult TryOpen(std::map<std::string, Value>& values) {
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
@@ -141,7 +185,9 @@ struct Prefs::Impl {
     }
     auto fail = [&](const char* what) {
       const OpenResult result = IsCorruptCode(rc) ? OpenResult::Corrupt : OpenResult::Failed;
-      if (result == OpenResult::Failed) log::Error("prefs: cannot " + std::string(what) + " " + path + ": " + Error());
+      // sqlite3_errmsg says "not an error" when the failure is ours to name.
+      const std::string reason = db && sqlite3_errcode(db) != SQLITE_OK ? Error() : sqlite3_errstr(rc);
+      lastError = "cannot " + std::string(what) + " the file: " + reason;
       CloseDb();
       return result;
     };
@@ -171,6 +217,9 @@ struct Prefs::Impl {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail("set up");
+    // Another process holding the write lock is found now, not at the first save.
+    rc = sqlite3_exec(db, "BEGIN IMMEDIATE; ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail("lock");
     if (!exists) {
       rc = sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)", nullptr,
                         nullptr, nullptr);
@@ -187,6 +236,43 @@ struct Prefs::Impl {
       if (rc != SQLITE_OK) return fail("prepare statements for");
     }
     return OpenResult::Ok;
+  }
+
+  // Reads the rows of a store that cannot be opened for writing (a read-only
+  // file or folder, a full disk). A read-only folder holds no shared-memory
+  // index for the write-ahead log; the file is then read as it stands, but
+  // only when no log or journal beside it may hold newer rows or tell of a
+  // write under way.
+  bool LoadReadOnly(std::map<std::string, Value>& values) {
+    std::error_code ec;
+    const bool hadWal = std::filesystem::exists(path + "-wal", ec);
+    const bool hadShm = std::filesystem::exists(path + "-shm", ec);
+    auto empty = [&](const std::string& file) {
+      std::error_code sizeEc;
+      const auto size = std::filesystem::file_size(file, sizeEc);
+      return sizeEc || size == 0;  // missing or empty
+    };
+    const bool settled = empty(path + "-wal") && empty(path + "-journal");
+    for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+      if (!settled && mode[1] == 'i') break;
+      sqlite3* ro = nullptr;
+      const std::string uri = "file:" + UriPath(path) + mode;
+      int rc = sqlite3_open_v2(uri.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      bool exists = false;
+      std::map<std::string, Value> rows;
+      const bool ok = rc == SQLITE_OK && TableShapeOk(ro, exists, rc) && exists && LoadRows(ro, path, rows) == SQLITE_OK;
+      sqlite3_close(ro);
+      // Reading may leave an empty log and an index made with the file's own
+      // read-only permissions, which would keep the store from being written
+      // once the file is writable again: they go when this read made them.
+      if (!hadShm) std::filesystem::remove(path + "-shm", ec);
+      if (!hadWal && empty(path + "-wal")) std::filesystem::remove(path + "-wal", ec);
+      if (ok) {
+        values = std::move(rows);
+        return true;
+      }
+    }
+    return false;
   }
 
   // Moves a corrupt file (and its write-ahead log) aside; the shared-memory
@@ -255,10 +341,38 @@ bool Prefs::Open(const std::string& path) {
     if (result == OpenResult::Corrupt) log::Error("prefs: a fresh store at " + path + " is corrupt too");
   }
   if (result != OpenResult::Ok) {
+    // Read what can be read and play with it; saving is tried again later.
     values_.clear();
-    impl_->openFailed = true;
-    log::Error("prefs: no file store at " + path + "; preferences will not be kept after this run");
+    const bool read = impl_->LoadReadOnly(values_);
+    impl_->blocked = true;
+    impl_->unread = !read;
+    log::Error("prefs: cannot save progress to " + path + " (" + impl_->lastError + "); " +
+               (read ? "playing with the values it holds" : "nothing could be read from it") +
+               ", and changes are kept in memory and saved once it can be written");
     return false;
+  }
+  return true;
+}
+
+bool Prefs::canSave() const { return !impl_ || !impl_->blocked; }
+
+bool Prefs::Reconnect() {
+  std::map<std::string, Value> stored;
+  if (impl_->TryOpen(stored) != OpenResult::Ok) return false;
+  if (impl_->unread) {
+    // Nothing was read at the start: what the file holds wins over this
+    // run's changes to the same keys, which were worked out from defaults
+    // (a high score of this run must not replace a higher stored one).
+    int dropped = 0;
+    for (auto& [key, value] : stored) {
+      dropped += static_cast<int>(pending_.erase(key));
+      values_[key] = std::move(value);
+    }
+    pendingDeleteAll_ = false;
+    impl_->unread = false;
+    if (dropped > 0)
+      log::Warning("prefs: " + impl_->path + " can be read now; its values replace " + std::to_string(dropped) +
+                   " changed here before it could be read");
   }
   return true;
 }
@@ -326,13 +440,13 @@ void Prefs::DeleteAll() {
 }
 
 bool Prefs::Save() {
-  if (impl_ && impl_->openFailed) return false;  // already logged by Open()
-  if (!impl_ || !impl_->db) {                    // in memory: values_ is the store
+  if (impl_ && impl_->blocked && !impl_->db && !Reconnect()) return false;  // told once, by Open()
+  if (!impl_ || !impl_->db) {  // in memory: values_ is the store
     pending_.clear();
     pendingDeleteAll_ = false;
     return true;
   }
-  if (pending_.empty() && !pendingDeleteAll_) return true;
+  if (pending_.empty() && !pendingDeleteAll_) return SaveWorked();
 
   int rc = impl_->Run(impl_->begin);
   if (rc == SQLITE_OK && pendingDeleteAll_) rc = impl_->Run(impl_->removeAll);
@@ -341,11 +455,20 @@ bool Prefs::Save() {
   if (rc != SQLITE_OK) {
     const std::string error = impl_->Error();
     if (!sqlite3_get_autocommit(impl_->db)) impl_->Run(impl_->rollback);
-    log::Error("prefs: could not save " + impl_->path + ": " + error + "; changes kept for the next save");
+    // Said once while it lasts: a full disk or a lock fails every save.
+    if (!impl_->blocked)
+      log::Error("prefs: could not save " + impl_->path + ": " + error + "; changes kept for the next save");
+    impl_->blocked = impl_->blocked || IsWriteBlockedCode(rc);
     return false;
   }
   pending_.clear();
   pendingDeleteAll_ = false;
+  return SaveWorked();
+}
+
+bool Prefs::SaveWorked() {
+  if (impl_->blocked) log::Info("prefs: saving to " + impl_->path + " works again");
+  impl_->blocked = false;
   return true;
 }
 

@@ -105,6 +105,18 @@ struct BadCase {
   const char* tmpl = nullptr;  // templates/t.json, when the case needs one
 };
 
+// A chain of objects `levels` deep, each the only child of the one above.
+std::string NestedObjects(int levels) {
+  std::string text = R"({"objects":[)";
+  for (int i = 0; i < levels; ++i) text += R"({"name":"n","children":[)";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text + "]}";
+}
+const std::string kTooDeepObjects = NestedObjects(zw::kMaxSceneDepth + 1);
+const std::string kTooDeepJson = R"({"objects":[{"name":"R","components":[{"type":"Probe","list":)" +
+                                 std::string(zw::kMaxSceneJsonDepth, '[') + std::string(zw::kMaxSceneJsonDepth, ']') +
+                                 "}]}]}";
+
 class SceneFileErrors : public SceneFileTest, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(SceneFileErrors, FailWithOneMessageAndNoHalfScene) {
@@ -153,8 +165,50 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TemplateComponentsNotAnArray", R"({"objects":[{"template":"t","components":[{"type":"Probe"}]}]})",
                 "\"components\" must be an array", R"({"components":{"type":"Probe"}})"},
         BadCase{"TemplateChildrenNotAnArray", R"({"objects":[{"template":"t","children":[{"name":"C"}]}]})",
-                "\"children\" must be an array", R"({"children":5})"}),
+                "\"children\" must be an array", R"({"children":5})"},
+        // Numbers beyond the double range name the place they stand in.
+        BadCase{"NumberBeyondDouble", R"({"objects":[{"name":"R","components":[{"type":"Probe","count":1,"speed":1e400}]}]})",
+                "Bad.json: objects[0].components[0].speed: [json.exception.out_of_range.406] number overflow"},
+        BadCase{"NumberBeyondDoubleInAList", R"({"objects":[{"name":"A"},{"name":"R","position":[0,-1e999,0]}]})",
+                "Bad.json: objects[1].position[1]: "},
+        BadCase{"NumberBeyondDoubleInTemplate", R"({"objects":[{"template":"t"}]})",
+                "template 't': scale[2]: [json.exception.out_of_range.406]", R"({"scale":[1,1,1e400]})"},
+        BadCase{"TemplateContainsItself", R"({"objects":[{"name":"R","template":"t"}]})",
+                "R: template cycle: 't' -> 't'", R"({"name":"T","children":[{"template":"t"}]})"},
+        BadCase{"ObjectsNestTooDeep", kTooDeepObjects.c_str(), "objects nest deeper than 64 levels"},
+        BadCase{"JsonNestsTooDeep", kTooDeepJson.c_str(), "nested deeper than 256 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFileTest, TemplateCyclesAreRefusedWithTheirChain) {
+  Write("templates/a.json", R"({ "name": "A", "children": [ { "name": "Fine" }, { "template": "b" } ] })");
+  Write("templates/b.json", R"({ "name": "B", "children": [ { "template": "a" } ] })");
+  Write("templates/leaf.json", R"({ "name": "Leaf" })");
+  Write("scenes/Cycle.json", R"({ "objects": [ { "template": "a" } ] })");
+  auto result = engine_->world().LoadScene("Cycle");
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("A/B: template cycle: 'a' -> 'b' -> 'a'"), std::string::npos) << result.error;
+  // The same template twice side by side, or at two depths, is no cycle.
+  Write("scenes/Twice.json", R"({ "objects": [ { "template": "leaf" },
+      { "name": "P", "children": [ { "template": "leaf" }, { "name": "Q", "children": [ { "template": "leaf" } ] } ] } ] })");
+  EXPECT_TRUE(engine_->world().LoadScene("Twice").ok);
+  EXPECT_NE(engine_->world().FindByPath("P/Q/Leaf"), nullptr);
+}
+
+TEST_F(SceneFileTest, NestingUpToTheLimitLoads) {
+  // A node's own children come after its template's, at every depth.
+  Write("templates/t.json", R"({ "name": "T", "children": [ { "name": "FromTemplate" } ] })");
+  std::string text = R"({"objects":[)";
+  for (int i = 0; i < zw::kMaxSceneDepth - 2; ++i) text += R"({"name":"n","children":[)";
+  text += R"({"template":"t","children":[{"name":"Own"}]})";
+  for (int i = 0; i < zw::kMaxSceneDepth - 2; ++i) text += "]}";
+  Write("scenes/Deep.json", text + "]}");
+  ASSERT_TRUE(engine_->world().LoadScene("Deep").ok);
+  const zw::GameObject* t = engine_->world().FindByName("T");
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->childCount(), 2);
+  EXPECT_EQ(t->GetChild(0)->name(), "FromTemplate");
+  EXPECT_EQ(t->GetChild(1)->name(), "Own");
+}
 
 TEST(SceneFileWorld, ReferencesResolveInTheLoadingWorld) {
   // A world of its own, with no engine (World::Get() would abort): a

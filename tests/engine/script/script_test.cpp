@@ -34,7 +34,15 @@ TEST_F(ScriptTest, BadLinesFailAtLoadWithTheirLineNumber) {
       {"frames 2.5", "frames: N '2.5' is not a whole number"},
       {"frames -1", "frames: N '-1' is not a whole number"},
       {"wait soon", "wait: SECONDS 'soon' is not a number"},
-      {"wait -1", "wait: SECONDS must not be negative"},
+      {"wait -1", "wait: SECONDS must be 0 to 3600, got -1"},
+      // Counts and durations that would never end, and bad words quoted
+      // only in part.
+      {"wait 1e30", "wait: SECONDS must be 0 to 3600, got 1e30"},
+      {"frames 2000000000", "frames: N '2000000000' is not a whole number of frames (0 to 1000000)"},
+      {"swipe 1 2 3 4 1e30", "swipe: SECONDS must be 0 to 3600"},
+      {"swipe-from Ball 0 -300 3601", "swipe-from: SECONDS must be 0 to 3600"},
+      {"key \x01\xff", "key: unknown key '\\x01\\xff'"},
+      {"bogus-with-a-very-long-name-that-goes-on-and-on", "unknown command 'bogus-with-a-very-long-n...'"},
       {"wait nan", "wait: SECONDS 'nan' is not a number"},
       {"swipe 1 2 3 4", "swipe: expected 5 arguments (swipe X0 Y0 X1 Y1 SECONDS), got 4"},
       {"swipe 1 2 x 4 0.2", "swipe: X1 'x' is not a number"},

@@ -18,10 +18,11 @@ using test::ReadFile;
 using zw_test::TempDir;
 using test::WriteFile;
 
+// Every line of the file must be a whole event.
 std::vector<nlohmann::json> ReadLines(const std::string& path) {
-  std::vector<nlohmann::json> out;
-  std::istringstream in(ReadFile(path));
-  for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+  int torn = 0;
+  std::vector<nlohmann::json> out = Analytics::ReadFile(path, &torn);
+  EXPECT_EQ(torn, 0);
   return out;
 }
 
@@ -29,6 +30,27 @@ int Warnings(const LogCapture& logs) {
   int n = 0;
   for (const LogLine& line : logs.Lines()) n += line.level == LogLevel::Warning;
   return n;
+}
+
+// A crash mid-write left half a line: the next event starts a fresh line
+// and the reader skips the torn one.
+TEST(AnalyticsTest, ATornLastLineSwallowsNoEvent) {
+  TempDir dir;
+  const std::string path = dir.path() + "/analytics.jsonl";
+  WriteFile(path, "{\"name\":\"A\"}\n{\"name\":\"B\",\"ent");
+  {
+    Analytics analytics;
+    ASSERT_TRUE(analytics.Open(path));
+    analytics.CustomEvent("C");
+    analytics.CustomEvent("D");
+  }
+  int torn = 0;
+  const std::vector<nlohmann::json> events = Analytics::ReadFile(path, &torn);
+  EXPECT_EQ(torn, 1);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0]["name"], "A");
+  EXPECT_EQ(events[1]["name"], "C");
+  EXPECT_EQ(events[2]["name"], "D");
 }
 
 TEST(AnalyticsTest, AppendsOneTypedJsonLinePerEvent) {

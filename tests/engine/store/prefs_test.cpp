@@ -234,7 +234,9 @@ TEST_F(PrefsTest, RowsOfUnknownKindAreSkippedAndKept) {
   ExecSql(path,
           "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"
           "INSERT INTO prefs VALUES('good', 'int', 5), ('future', 'vector3', x'0102'),"
-          "('mismatch', 'int', 'five'), ('huge', 'int', 9000000000);");
+          "('mismatch', 'int', 'five'), ('huge', 'int', 9000000000);"
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+          "INSERT INTO prefs SELECT 'v' || i, 'vector3', i FROM n;");
   LogCapture logs;
   {
     Prefs prefs;
@@ -246,6 +248,10 @@ TEST_F(PrefsTest, RowsOfUnknownKindAreSkippedAndKept) {
     prefs.SetInt("other", 1);
     ASSERT_TRUE(prefs.Save());
   }
+  // One line for each kind of problem, with its count, however many rows.
+  EXPECT_EQ(logs.Lines().size(), 2u);
+  EXPECT_EQ(logs.Count("skipped 5001 rows of unknown kind 'vector3'"), 1);
+  EXPECT_EQ(logs.Count("skipped 2 values that are not a valid int"), 1);
   EXPECT_EQ(logs.Count("future"), 1);
   EXPECT_EQ(CountRows(path, "key IN ('future', 'mismatch', 'huge')"), 3);
   EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));

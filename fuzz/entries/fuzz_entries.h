@@ -1,0 +1,20 @@
+#pragma once
+// Entry points shared by the libFuzzer targets and the corpus replay test:
+// each takes one input, runs it through the code under test and must return
+// without crashing, hanging or leaking whatever the bytes are.
+#include <cstddef>
+#include <cstdint>
+
+namespace zw_fuzz {
+
+// A scene file, optionally followed by templates: the input is split at lines
+// "%%"; the first part is the scene, the others templates t0, t1, ... that the
+// scene (and each other) may name.
+int SceneLoad(const uint8_t* data, size_t size);
+// Script text checked by the script parser.
+int ScriptParse(const uint8_t* data, size_t size);
+// Rows of the store, decoded from the bytes (key, kind, value of any SQLite
+// type), written to a store file that is then opened and read back.
+int PrefsDecode(const uint8_t* data, size_t size);
+
+}  // namespace zw_fuzz
