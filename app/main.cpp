@@ -9,6 +9,7 @@
 #include <string>
 
 #include "options.h"
+#include "core/player_scene.h"
 #include "engine/engine.h"
 #include "engine/frame_log.h"
 #include "engine/log.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
     recorder->Attach(engine->GetModule<zw::Input>());
     if (script) script->SetRecorder(recorder.get());
   }
+
+  if (opt.testMode) PlayerScene::SetTestModeOverride(true);
 
   std::string sceneName = opt.sceneFile.empty() ? zw_app::SceneFileName(opt.scene) : opt.sceneFile;
   const double loadStart = MsSinceStart();

@@ -65,6 +65,8 @@ int ParseOptions(int argc, char** argv, Options& opt) {
   app.add_option("--scene", opt.scene, "start in this scene (0 is the main scene)")->check(CLI::Range(0, 99));
   app.add_option("--scene-file", opt.sceneFile, "start in the scene file of this name (under assets/scenes)");
   app.add_flag("--tv", opt.tv, "answer as an Android TV box")->disable_flag_override();
+  app.add_flag("--test-mode", opt.testMode, "test mode for testers (diagnostics, scene jumps, sound muted)")
+      ->disable_flag_override();
   app.add_option("--size", size, "window or headless screen size, WxH");
   app.add_option("--script", opt.scriptFile, "play the commands of a script file (fixed 1/60 s frames)")
       ->check(CLI::ExistingFile);

@@ -20,6 +20,7 @@ struct Options {
   int scene = 0;
   std::string sceneFile;  // a scene file name instead of a scene number
   bool tv = false;
+  bool testMode = false;
   int width = 1280;
   int height = 720;
   std::string scriptFile;

@@ -56,12 +56,13 @@ void PlayerScene::LoadSceneAsync(int sceneToLoad) {
 
 void PlayerScene::SetTestMode() {
   zw::Prefs& prefs = zw::Prefs::Get();
+  if (testModeOverride_) testMode = true;
   if (scene == kMainScene) {
     if (testMode && clearPrefsOnRun) prefs.DeleteAll();
     prefs.SetInt(kTestModeKey, testMode ? 1 : 0);
     prefs.Save();
   } else {
-    testMode = prefs.GetInt(kTestModeKey, 0) > 0;
+    testMode = testModeOverride_ || prefs.GetInt(kTestModeKey, 0) > 0;
   }
 }
 

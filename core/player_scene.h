@@ -44,6 +44,9 @@ class PlayerScene : public zw::Component {
   // Starts loading another scene; the current scene number does nothing.
   void LoadSceneAsync(int sceneToLoad);
   const std::shared_ptr<zw::SceneLoadOp>& asyncSceneLoad() const { return asyncSceneLoad_; }
+  // Test mode asked for on the command line: on in every scene, whatever the
+  // scene file or the store say.
+  static void SetTestModeOverride(bool on) { testModeOverride_ = on; }
   // The main scene writes its test mode to the store (optionally clearing it
   // first); every other scene reads it from there.
   void SetTestMode();
@@ -74,4 +77,5 @@ class PlayerScene : public zw::Component {
   // baseline.
   bool fpsBaselinePending_ = false;
   static zw::Handle<PlayerScene> instance_;
+  static inline bool testModeOverride_ = false;
 };

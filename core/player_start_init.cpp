@@ -1,6 +1,7 @@
 #include "core/player_start_init.h"
 
 #include <cstdint>
+#include <limits>
 
 #include "core/player_config.h"
 #include "engine/analytics.h"
@@ -52,7 +53,9 @@ void PlayerStartInit::SetScreen() {
 
 void PlayerStartInit::CountRun() {
   zw::Prefs& prefs = zw::Prefs::Get();
-  runCount = prefs.HasKey(keyRunCount) ? prefs.GetInt(keyRunCount) + 1 : 1;
+  // Saturates at the int maximum instead of overflowing.
+  const int stored = prefs.HasKey(keyRunCount) ? prefs.GetInt(keyRunCount) : 0;
+  runCount = stored < std::numeric_limits<int>::max() ? stored + 1 : stored;
   prefs.SetInt(keyRunCount, runCount);
   prefs.Save();
 }

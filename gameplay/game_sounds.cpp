@@ -51,12 +51,14 @@ std::shared_ptr<const zw::AudioClip> GameSounds::StarChime(int n) {
 }
 
 void GameSounds::Awake() {
-  zw::AudioSource* music = MakeSource(gameObject(), "Music");
-  music->SetClip("music");
-  music->SetMusic(true);
-  music->SetLoop(true);
-  music->SetVolume(musicVolume);
-  music_ = music;
+  if (playMusic) {
+    zw::AudioSource* music = MakeSource(gameObject(), "Music");
+    music->SetClip("music");
+    music->SetMusic(true);
+    music->SetLoop(true);
+    music->SetVolume(musicVolume);
+    music_ = music;
+  }
   chime_ = MakeSource(gameObject(), "Star Chime");
 }
 

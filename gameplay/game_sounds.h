@@ -23,6 +23,7 @@ class AudioSource;
 
 class GameSounds : public zw::Component {
  public:
+  bool playMusic = true;  // off where each scene brings its own music player
   float musicVolume = 0.45f;
   float chimeVolume = 0.9f;
   static constexpr float kFirstChimeDelay = 0.6f;  // seconds after game over
@@ -41,7 +42,7 @@ class GameSounds : public zw::Component {
   void OnDisable() override;
 
   static void Reflect(zw::FieldBuilder<GameSounds>& f) {
-    f.Field("musicVolume", &GameSounds::musicVolume).Field("chimeVolume", &GameSounds::chimeVolume);
+    f.Field("playMusic", &GameSounds::playMusic).Field("musicVolume", &GameSounds::musicVolume).Field("chimeVolume", &GameSounds::chimeVolume);
   }
 
  private:

@@ -30,6 +30,9 @@ void SwitchToLevel::Start() {
   if (zw::GameObject* main = world.FindWithTag("MainCamera")) thirdPersonCamera_ = main->GetComponent<ThirdPersonCamera>();
   uiCamera_ = world.FindWithTag("UI_Camera");
   RegisterCallBacks();
+  // A level chosen while the scene was starting (before this listened) gets
+  // the same game as one chosen later.
+  if (PlayerLevel* level = PlayerLevel::Instance(); level && level->GetLevel() > 0) UpdateTargets();
 }
 
 void SwitchToLevel::OnEnable() {
@@ -103,11 +106,12 @@ void SwitchToLevel::UpdateTargets() {
   }
   if (ThirdPersonCamera* camera = thirdPersonCamera_.Get())
     camera->SetCameraPositionAndLookAt(Extensions::Search(nextLevel, "HitTarget"));
+  // The floating points follow the volumes now active (on the next frame,
+  // once the camera has taken the new viewpoint).
+  updateHUDs_ = true;
 }
 
 void SwitchToLevel::UpdateHUDs() {
-  PlayerState* state = PlayerState::Instance();
-  if (!state || state->State() != PlayerState::PlayerStates::Playing) return;
   if (!uiCamera_.Get()) uiCamera_ = zw::World::Get().FindWithTag("UI_Camera");
   zw::GameObject* ui = uiCamera_.Get();
   if (!ui) return;

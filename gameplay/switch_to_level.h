@@ -3,9 +3,11 @@
 // on a level change it deactivates the old level's toss controller ("Toss")
 // and scoring volumes ("TossTarget1".."TossTarget10"), activates the new
 // level's, and sends the game camera behind the new hit target. It restarts
-// the current toss controller on a game reset, and on the frame after play
-// begins re-anchors the floating score texts ("PointsTextTarget1".."10" below
-// the interface camera) to the volumes of the level now active.
+// the current toss controller on a game reset, and on the frame after the
+// active volumes change or play begins re-anchors the floating score texts
+// ("PointsTextTarget1".."10" below the interface camera) to the volumes of
+// the level now active. A level chosen before it started is taken up when
+// it starts.
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/registry.h"

@@ -1,14 +1,20 @@
 #include "gameplay/third_person_camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/player_scene.h"
 #include "engine/game_object.h"
+#include "engine/render/camera.h"
 #include "engine/time.h"
 #include "engine/world.h"
 
 void ThirdPersonCamera::Start() {
   playerScene_.Get();
+  if (zw::Camera* camera = gameObject().GetComponent<zw::Camera>()) {
+    camera_ = camera;
+    baseFieldOfView_ = camera->fieldOfView;
+  }
   if (zw::World* world = zw::World::Current()) SetCameraPositionAndLookAt(world->FindWithTag("HitTarget"));
 }
 
@@ -22,7 +28,16 @@ void ThirdPersonCamera::SetCameraPositionAndLookAt(zw::GameObject* hitTarget) {
   hasViewpoint_ = true;
 }
 
+float ThirdPersonCamera::FieldOfViewFor(float baseVertical, float minHorizontal, float aspect) {
+  if (minHorizontal <= 0 || aspect <= 0) return baseVertical;
+  const float needed = 2 * glm::degrees(std::atan(std::tan(glm::radians(minHorizontal) * 0.5f) / aspect));
+  return std::max(baseVertical, needed);
+}
+
 void ThirdPersonCamera::LateUpdate() {
+  // On a narrow (portrait) screen the view widens, so that the level's
+  // volumes and their points stay on screen.
+  if (zw::Camera* camera = camera_.Get()) camera->fieldOfView = FieldOfViewFor(baseFieldOfView_, minHorizontalFov, camera->aspect());
   if (!hasViewpoint_) return;
   zw::Transform& t = transform();
   const zw::Vec3 current = t.position();

@@ -9,6 +9,7 @@
 #include "engine/registry.h"
 
 namespace zw {
+class Camera;
 class GameObject;
 }
 
@@ -21,6 +22,13 @@ class ThirdPersonCamera : public zw::Component {
   float lookAtBehind = 0.3f;
   float lookAtAbove = 0.9f;
   float smooth = 3.0f;  // glide rate per second
+  // The narrowest horizontal view, in degrees (0: none): on a narrow screen
+  // the camera's vertical field of view grows until the view is this wide.
+  float minHorizontalFov = 0;
+
+  // The vertical field of view that shows at least minHorizontal degrees
+  // across at an aspect (width / height), and never less than baseVertical.
+  static float FieldOfViewFor(float baseVertical, float minHorizontal, float aspect);
 
   static constexpr float kSnapDistance = 0.001f;
 
@@ -40,7 +48,8 @@ class ThirdPersonCamera : public zw::Component {
         .Field("distanceUp", &ThirdPersonCamera::distanceUp)
         .Field("lookAtBehind", &ThirdPersonCamera::lookAtBehind)
         .Field("lookAtAbove", &ThirdPersonCamera::lookAtAbove)
-        .Field("smooth", &ThirdPersonCamera::smooth);
+        .Field("smooth", &ThirdPersonCamera::smooth)
+        .Field("minHorizontalFov", &ThirdPersonCamera::minHorizontalFov);
   }
 
  private:
@@ -49,4 +58,6 @@ class ThirdPersonCamera : public zw::Component {
   // No viewpoint yet: the camera stays where the scene put it.
   bool hasViewpoint_ = false;
   zw::ManagerRef<PlayerScene> playerScene_;
+  zw::Handle<zw::Camera> camera_;
+  float baseFieldOfView_ = 60;
 };

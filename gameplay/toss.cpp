@@ -1,6 +1,7 @@
 #include "gameplay/toss.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/player_scene.h"
@@ -23,6 +24,8 @@
 #include "gameplay/swipe_demo_listener.h"
 #include "gameplay/toss_item_index_listener.h"
 #include "gameplay/toss_projectile.h"
+#include "common/extensions.h"
+#include "scoring/level_toss_count.h"
 #include "scoring/player_score.h"
 
 namespace {
@@ -352,7 +355,9 @@ void Toss::ShowHint(const char* text) {
   // Just above the item, so the next try is not covered.
   const zw::Vec3 s = camera->WorldToScreenPoint(at->transform().position() + zw::Vec3(0, 0.35f, 0));
   if (!(s.z > 0)) return;
-  floating->ShowText(zw::Vec2(s.x, s.y), text, zw::Color{1.0f, 0.93f, 0.55f, 1}, kHintSeconds, 12);
+  // Shown for kHintSeconds in all: still at first, then rising and fading.
+  const float stay = std::max(kHintSeconds - std::max(floating->floatDuration, 0.0f), 0.0f);
+  floating->ShowText(zw::Vec2(s.x, s.y), text, zw::Color{1.0f, 0.93f, 0.55f, 1}, stay, 12);
 }
 
 void Toss::AutoToss() {
@@ -381,3 +386,24 @@ void Toss::Release(zw::Vec3 relativeForce) {
 }
 
 ZW_REGISTER_COMPONENT(Toss);
+
+namespace {
+
+// The items the toss controller of a level of the loaded scene grants (test
+// mode's cap included), for the level's best possible score before its
+// first game.
+std::optional<int> TossCountOfLevel(int level) {
+  zw::World* world = zw::World::Current();
+  zw::GameObject* root = world ? world->FindWithTag("Level_" + std::to_string(level)) : nullptr;
+  zw::GameObject* tossObject = root ? Extensions::Search(root, "Toss") : nullptr;
+  const Toss* toss = tossObject ? tossObject->GetComponent<Toss>() : nullptr;
+  if (!toss) return std::nullopt;
+  int count = toss->tossCount;
+  if (PlayerScene* scene = PlayerScene::Instance(); scene && scene->GetTestMode())
+    count = std::min(count, scene->GetTestModeMaxTossItems());
+  return count;
+}
+
+[[maybe_unused]] const bool kTossCountSourceInstalled = (scoring::SetLevelTossCountSource(&TossCountOfLevel), true);
+
+}  // namespace

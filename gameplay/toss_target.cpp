@@ -96,7 +96,7 @@ void TossTarget::ShowPoints(int points, zw::Color color) {
   zw::FloatingText* text = pointsText.Get();
   zw::Vec2 pixel;
   if (!text || !PointsPosition(pixel)) return;
-  text->Show(pixel, points, color, kStayDuration + kFloatSeconds);
+  text->Show(pixel, points, color, kStayDuration);
 }
 
 ZW_REGISTER_COMPONENT(TossTarget);

@@ -29,9 +29,9 @@ class TossTarget : public zw::Component {
   MatchType matchType = MatchType::Tag;
   float destroyDelay = 0.1f;
 
-  // The points hold for the stay, then rise and fade over the float time.
+  // The points hold still for the stay, then rise and fade (the floating
+  // text's floatDuration).
   static constexpr float kStayDuration = 0.25f;
-  static constexpr float kFloatSeconds = 0.75f;
   static constexpr zw::Color kHitColor{0, 1, 0, 1};
   // The chime of a right item and the buzz of a wrong one.
   static constexpr float kHitVolume = 0.9f;

@@ -24,6 +24,8 @@ class PlayerScore : public zw::Component {
  public:
   // Settings a scene may override.
   int scoreIncrease = 1000;   // base points for a hit
+  // Items a level is taken to grant before its first game, when its own count is unknown.
+  static constexpr int kDefaultTossItems = 10;
   int scoreDecrease = 500;    // base points lost for a miss
   int maxTimeBonus = 30;      // bonus points per second of age under timeLimit
   int timeLimit = 4;          // age in seconds under which the bonus counts

@@ -7,6 +7,7 @@
 #include "engine/analytics.h"
 #include "engine/log.h"
 #include "scoring/highscore_table.h"
+#include "scoring/level_toss_count.h"
 #include "scoring/player_score.h"
 #include "scoring/record_store.h"
 #include "scoring/safe_int.h"
@@ -78,8 +79,13 @@ void PlayerScore::SaveScore() {
 int PlayerScore::GetMaxScoreForLevel(int scene, int level) {
   if (auto stored = records::ReadWithOlderForm(records::kMaxScore, records::kMaxScoreOlder, scene, level))
     return *stored;
-  // Asked before any game on the level: fix the ten-item default.
-  return SetScoreMax(scene, level, 10);
+  // Asked before the level's first game: what that game will record (the
+  // level's own item count, or the ten-item default for a level not in the
+  // loaded scene), without recording it.
+  int items = kDefaultTossItems;
+  int current = 0;
+  if (CurrentScene(current) && current == scene) items = scoring::LevelTossCount(level).value_or(kDefaultTossItems);
+  return scoring::ClampToInt(static_cast<int64_t>(items) * scoreIncrease);
 }
 
 int PlayerScore::GetMaxScoreForLevel(int level) {
@@ -98,7 +104,8 @@ int PlayerScore::SetScoreMax(int scene, int level, int tossItemsMax) {
   const int value = scoring::ClampToInt(static_cast<int64_t>(tossItemsMax) * scoreIncrease);
   const std::string key = records::Key(records::kMaxScore, scene, level);
   // A value of another kind under the key counts as no record, and is replaced.
-  if (!records::ReadInt(key)) {
+  // Only a chosen level has a record (level 0 is none).
+  if (level >= 1 && !records::ReadInt(key)) {
     records::WriteInt(key, value);
     onScoreMaxChange.Raise(value);
   }

@@ -47,9 +47,25 @@ bool ParseLevel(const std::string& text, int& out) {
   return out >= 1;
 }
 
+// A game chosen by script starts the way the level menu starts one: the
+// play panel takes the place of the menu and game-over panels.
+void ShowPlayPanel() {
+  zw::GameObject* hud = zw::World::Get().FindByName("HUD");
+  if (!hud) return;
+  for (const char* name : {"Panel - Levels", "Panel - GameOver", "Panel - Pause"})
+    if (zw::GameObject* panel = hud->Find(name)) panel->SetActive(false);
+  if (zw::GameObject* play = hud->Find("Panel - Play")) play->SetActive(true);
+}
+
 std::string RunLevel(const std::vector<std::string>& args) {
   int n = 0;
   if (!ParseLevel(args[0], n)) return "N '" + zw::log::Excerpt(args[0]) + "' is not a level number (1 or more)";
+  return StartLevel(n);
+}
+
+}  // namespace
+
+std::string StartLevel(int n) {
   PlayerLevel* pl = PlayerLevel::Instance();
   if (!pl) return "this scene has no level model";
   PlayerState* state = PlayerState::Instance();
@@ -61,9 +77,12 @@ std::string RunLevel(const std::vector<std::string>& args) {
     if (pl->GetLevel() != n)
       return "level " + std::to_string(n) + " is not in this scene (1.." + std::to_string(pl->GetMaxLevel()) + ")";
   }
+  ShowPlayPanel();
   if (state) state->SetState(PlayerState::PlayerStates::Playing);
   return "";
 }
+
+namespace {
 
 std::string ValidateState(const std::vector<std::string>& args) {
   for (const auto& [name, value] : PlayerStatesNames())

@@ -34,6 +34,10 @@ namespace gameplay_script {
 void Register();
 void Unregister();
 
+// Chooses level n of the scene (the same level again restarts its game), shows
+// the play panel and starts playing, as the level menu does; an error text or "".
+std::string StartLevel(int n);
+
 // What the dump providers write, for tests.
 void Dump(nlohmann::json& out);
 // The line print-result prints.

@@ -26,19 +26,22 @@ struct Keys {
   const char* up;
 };
 
-// Start and Play with the keys, then ten throws, aimed once at the red bin
+// Scene 1, level 1, then ten throws, aimed once at the red bin
 // (20 degrees left) and charged as lightly as can be: the first five with
 // the keys, the last five with the controller, each half with a pause and a
 // resume; and the game-over screen.
 std::string TvGame(const std::string& dir, const Keys& keys, const Keys& pad) {
   std::ostringstream s;
-  s << "frames 10\nkey " << keys.confirm << "\nwait 2.5\nexpect-state Playing\n";
+  // The level menus have keys-only tests of their own; this game starts in
+  // scene 1 with its first level chosen.
+  s << "frames 10\nlevel 1\nwait 1\nexpect-state Playing\n";
   s << "hold " << keys.left << " 0.4\nhold " << keys.right << " 0.4\nhold " << keys.left << " 0.4\n";
   for (int i = 0; i < 10; ++i) {
     const Keys& k = i < 5 ? keys : pad;
     s << "hold " << k.confirm << " 0.02\nframes 62\ndump " << dir << "/throw" << i + 1 << ".json\n";
     if (i == 2 || i == 7)
-      s << "key " << k.up << "\nkey " << k.confirm
+      // Up reaches the HUD's top row; Right goes on from the help button to pause.
+      s << "key " << k.up << "\nkey " << k.right << "\nkey " << k.confirm
         << "\nframes 5\nexpect-state Paused\nkey " << k.confirm << "\nframes 5\nexpect-state Playing\n";
   }
   s << "wait 6\nexpect-state GameOver\ndump " << dir << "/end.json\n";
@@ -50,7 +53,7 @@ TEST(TvPlay, KeysOnlyAndThenTheDPadPlayAGameFromStartToGameOver) {
   zw_test::TempDir dir;
   const std::string script = dir.path() + "/tv.txt";
   std::ofstream(script) << TvGame(dir.path(), keys, pad);
-  const int status = zw_test::RunBinary("--headless --tv --size 320x180 --seed 3 --assets '" + zw_test::AssetsDir() +
+  const int status = zw_test::RunBinary("--headless --tv --scene 1 --size 320x180 --seed 3 --assets '" + zw_test::AssetsDir() +
                                             "' --data-dir '" + dir.path() + "/data' --script '" + script + "'",
                                         dir.path() + "/out.txt");
   ASSERT_EQ(status, 0) << zw_test::ReadText(dir.path() + "/out.txt");

@@ -31,7 +31,11 @@ TEST(SceneReturn, ABrokenSceneBehindPlayReturnsToTheStartScreenWithAMessage) {
   engine.RunFrame();
   zw::GameObject* play = Extensions::Search(engine.world().FindWithTag("UI_Camera"), "Button - Play");
   ASSERT_NE(play, nullptr);
-  play->GetComponent<zw::Button>()->Click();
+  play->GetComponent<zw::Button>()->Click();  // the scene menu
+  engine.RunFrame();
+  zw::GameObject* scene1 = Extensions::Search(engine.world().FindWithTag("UI_Camera"), "Button - Scene 1");
+  ASSERT_NE(scene1, nullptr);
+  scene1->GetComponent<zw::Button>()->Click();
 
   zw::MessageBox* box = nullptr;
   ASSERT_TRUE(engine.RunUntil(

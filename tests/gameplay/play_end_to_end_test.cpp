@@ -13,12 +13,13 @@
 
 namespace {
 
-// Ten aimed throws, the wait for the end of the game, and a dump.
-std::string GameScript(const std::string& aim, const std::string& dumpFile) {
+// From the level menu, ten aimed throws, the wait for the end of the game,
+// a dump, and what follows (`after`).
+std::string GameScript(const std::string& aim, const std::string& dumpFile, const std::string& after) {
   std::ostringstream s;
-  s << "frames 45\n";
+  s << "frames 2\ntap \"Level 1\"\nframes 45\n";
   for (int i = 0; i < 10; ++i) s << "toss-to " << aim << "\nframes 80\n";
-  s << "wait 5.5\ndump " << dumpFile << "\nprint-result\n";
+  s << "wait 5.5\ndump " << dumpFile << "\nprint-result\n" << after;
   return s.str();
 }
 
@@ -28,10 +29,10 @@ struct GameRun {
   std::string analytics;
 };
 
-GameRun Play(const zw_test::TempDir& dir, const std::string& aim) {
+GameRun Play(const zw_test::TempDir& dir, const std::string& aim, const std::string& after = "") {
   const std::string script = dir.path() + "/game.txt";
   const std::string dumpFile = dir.path() + "/dump.json";
-  std::ofstream(script) << GameScript(aim, dumpFile);
+  std::ofstream(script) << GameScript(aim, dumpFile, after);
   GameRun run;
   run.status = zw_test::RunBinary("--headless --size 320x180 --scene 1 --seed 7 --assets '" + zw_test::AssetsDir() +
                                       "' --data-dir '" + dir.path() + "/data' --script '" + script + "'",
@@ -52,9 +53,9 @@ int CountEvents(const std::string& analytics, const std::string& name) {
   return n;
 }
 
-TEST(PlayEndToEnd, AimedThrowsWinWithStarsAndKeepTheRecords) {
+TEST(PlayEndToEnd, AimedThrowsWinWithStarsKeepTheRecordsAndOpenTheNextLevel) {
   zw_test::TempDir dir;
-  GameRun run = Play(dir, "right");
+  GameRun run = Play(dir, "right", "press \"Button - Next Level\"\nframes 45\ndump " + dir.path() + "/two.json\n");
   ASSERT_EQ(run.status, 0) << "see " << dir.path() << "/out.txt";
   ASSERT_TRUE(run.dump.is_object());
   EXPECT_EQ(run.dump["level"], 1);
@@ -71,6 +72,21 @@ TEST(PlayEndToEnd, AimedThrowsWinWithStarsAndKeepTheRecords) {
   EXPECT_EQ(prefs.GetInt("HighScoreV2_1_1", -1), run.dump["score"].get<int>());
   EXPECT_EQ(prefs.GetInt("MaxScoreV2_1_1", -1), 10000);
   EXPECT_EQ(prefs.GetInt("PlayCount_1_1", -1), 1);
+
+  // The game-over card: the won game opened level 2, so the next-level
+  // button and the next arrow can be pressed; the previous arrow is blank
+  // on level 1. The next-level button starts level 2.
+  const std::string card = "HUD/Panel - GameOver/Card/";
+  EXPECT_EQ(run.dump["buttons"][card + "Button - Next Level"], true);
+  EXPECT_EQ(run.dump["buttons"][card + "Button - Following"], true);
+  EXPECT_EQ(run.dump["labels"][card + "Button - Following/Label"], ">");
+  EXPECT_EQ(run.dump["buttons"][card + "Button - Previous"], false);
+  EXPECT_EQ(run.dump["labels"][card + "Button - Previous/Label"], "");
+  std::ifstream twoFile(dir.path() + "/two.json");
+  const nlohmann::json two = nlohmann::json::parse(twoFile, nullptr, false);
+  EXPECT_EQ(two["level"], 2);
+  EXPECT_EQ(two["state"], "Playing");
+  EXPECT_EQ(two["anchors"]["UI Camera/PointsTextTarget1"]["target"], "Level_2/TossTarget1");
 }
 
 TEST(PlayEndToEnd, ThrowsIntoTheWrongVolumesLoseWithANegativeScore) {

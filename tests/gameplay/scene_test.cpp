@@ -13,6 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
 #include "engine/world.h"
 #include "gameplay/boomerang.h"
 #include "gameplay/toss.h"
@@ -40,6 +41,14 @@ class SceneOneTest : public zw_test::EngineTest {
   }
   void RunSeconds(float s) { RunFrames(static_cast<int>(std::ceil(s * 60))); }
   zw::GameObject* LevelRoot(int n) { return world().FindWithTag("Level_" + std::to_string(n)); }
+  // Presses the level menu's button of a level, as a player does.
+  void ChooseFromMenu(int level) {
+    zw::GameObject* button = world().FindByPath("HUD/Panel - Levels/Grid/Level " + std::to_string(level));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->GetComponent<zw::Button>(), nullptr);
+    button->GetComponent<zw::Button>()->Click();
+    RunFrames(2);
+  }
 
   // A real upward swipe from the active hit target.
   void Throw(float pixels, float degrees) {
@@ -50,10 +59,13 @@ class SceneOneTest : public zw_test::EngineTest {
   }
 };
 
-TEST_F(SceneOneTest, StartsOnLevelOneAndPlaying) {
+TEST_F(SceneOneTest, StartsOnTheLevelMenuWhoseFirstButtonPlaysLevelOne) {
   ASSERT_NE(PlayerLevel::Instance(), nullptr);
-  EXPECT_EQ(PlayerLevel::Instance()->GetLevel(), 1);
+  EXPECT_EQ(PlayerLevel::Instance()->GetLevel(), 0);
   EXPECT_EQ(PlayerLevel::Instance()->GetMaxLevel(), kLevels);
+  EXPECT_EQ(PlayerState::Instance()->State(), PlayerState::PlayerStates::LevelSelect);
+  ChooseFromMenu(1);
+  EXPECT_EQ(PlayerLevel::Instance()->GetLevel(), 1);
   EXPECT_EQ(PlayerState::Instance()->State(), PlayerState::PlayerStates::Playing);
   RunSeconds(0.6f);
   Toss* toss = LevelRoot(1)->GetComponentInChildren<Toss>();
@@ -115,6 +127,7 @@ TEST_F(SceneOneTest, EveryVolumeTakesItsOwnItemsFromAnOrdinarySwipe) {
       {5, "TossTarget3", -15, 460}, {5, "TossTarget4", 15, 460},
       {6, "TossTarget1", -16, 300}, {6, "TossTarget2", 16, 300}, {6, "TossTarget3", 0, 300},
   };
+  ChooseFromMenu(1);
   for (const Shot& s : shots) {
     SCOPED_TRACE(std::string("level ") + std::to_string(s.level) + " " + s.target);
     PlayerLevel::Instance()->SetLevel(s.level);

@@ -53,6 +53,11 @@ class SoundsTest : public zw_test::EngineTest {
     if (!audio_ || !audio_->deviceOpen()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
     audio_->StartCapture(60);
     ASSERT_TRUE(world().LoadScene("Level_01").ok);
+    RunFrames(1);
+    ASSERT_EQ(gameplay_script::StartLevel(1), "");
+    // The music under the effects at the level the sounds were tuned against.
+    if (zw::GameObject* music = world().FindByName("Music"))
+      if (auto* source = music->GetComponent<zw::AudioSource>()) source->SetVolume(0.45f);
   }
 
   int frame() { return engine_->time().frameCount(); }
@@ -152,8 +157,10 @@ TEST_F(SoundsTest, AGameSoundsWhereEachEventHappens) {
   Run(40);
   std::vector<GameSounds*> sounds = world().FindComponents<GameSounds>();
   ASSERT_EQ(sounds.size(), 1u);
-  ASSERT_NE(sounds[0]->music(), nullptr);
-  EXPECT_TRUE(sounds[0]->music()->isPlaying()) << "the music plays from the start";
+  zw::GameObject* musicObject = world().FindByName("Music");
+  zw::AudioSource* music = musicObject ? musicObject->GetComponent<zw::AudioSource>() : nullptr;
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->isPlaying()) << "the music plays from the start";
   for (bool right : {true, false, true}) {
     Throw(right);
     Run(120);
@@ -202,7 +209,7 @@ TEST_F(SoundsTest, AGameSoundsWhereEachEventHappens) {
     EXPECT_LT(std::fabs(GainNear(*other, h.frame)), 0.15f) << h.what << " at frame " << h.frame;
   }
   // The music from its first frame on.
-  EXPECT_NEAR(GainNear(*zw::AudioClip::Preset("music"), 0, 1.0f), sounds[0]->musicVolume, 0.1f);
+  EXPECT_NEAR(GainNear(*zw::AudioClip::Preset("music"), 0, 1.0f), music->volume(), 0.1f);
 }
 
 TEST_F(SoundsTest, WindIsHeardOnItsLevelAndTheMasterVolumeScalesEverything) {

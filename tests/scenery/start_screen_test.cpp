@@ -1,6 +1,7 @@
 // The main scene's start screen as shipped: its camera circles the set piece,
-// Play hides the whole start screen behind the loading panel, and the
-// keyboard reaches Play (an arrow key shows the focus, Return presses it).
+// Play opens the scene menu whose scene buttons load behind the loading
+// panel, and the keyboard reaches a game (an arrow key shows the focus,
+// Return presses it).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -47,31 +48,39 @@ TEST_F(StartScreenTest, TheMainCameraCirclesTheSetPiece) {
   EXPECT_GT(glm::distance(before, cam->transform().position()), 0.1f);
 }
 
-TEST_F(StartScreenTest, PlayHidesTheWholeStartScreenBehindTheLoadingPanel) {
+TEST_F(StartScreenTest, PlayOpensTheSceneMenuWhoseFirstSceneLoadsBehindTheLoadingPanel) {
   zw::GameObject* ui = world().FindWithTag("UI_Camera");
   ASSERT_NE(ui, nullptr);
   zw::GameObject* start = Extensions::Search(ui, "Panel - Start");
+  zw::GameObject* scenes = Extensions::Search(ui, "Panel - Scenes");
   zw::GameObject* loading = Extensions::Search(ui, "Panel - Loading");
   zw::GameObject* play = Extensions::Search(ui, "Button - Play");
-  ASSERT_TRUE(start && loading && play);
-  ASSERT_NE(Extensions::Search(start, "Label - Title"), nullptr);
-  ASSERT_NE(Extensions::Search(loading, "Progress - Loading"), nullptr);
+  ASSERT_TRUE(start && scenes && loading && play);
   EXPECT_TRUE(start->activeInHierarchy());
+  EXPECT_FALSE(scenes->activeInHierarchy());
   EXPECT_FALSE(loading->activeInHierarchy());
 
   play->GetComponent<zw::Button>()->Click();
-  // Nothing of the start screen stays up, the button included, while the
-  // next scene loads.
   EXPECT_FALSE(start->activeInHierarchy());
-  EXPECT_FALSE(play->activeInHierarchy());
+  EXPECT_TRUE(scenes->activeInHierarchy());
+  RunFrames(1);
+  zw::GameObject* scene1 = Extensions::Search(scenes, "Button - Scene 1");
+  ASSERT_NE(scene1, nullptr);
+  scene1->GetComponent<zw::Button>()->Click();
+  // Nothing of the menus stays up while the next scene loads.
+  EXPECT_FALSE(scenes->activeInHierarchy());
   EXPECT_TRUE(loading->activeInHierarchy());
   ASSERT_TRUE(engine_->RunUntil([&] { return world().currentSceneName() == "Level_01"; }, 600));
 }
 
-TEST(StartScreenKeys, AnArrowKeyThenReturnPressesPlay) {
+// From the main page to a game with arrow keys and Return only, in portrait.
+TEST(StartScreenKeys, ArrowKeysAndReturnReachAGame) {
   zw_test::TempDir tmp;
-  std::ofstream(tmp.path() + "/keys.txt") << "frames 10\nkey down\nframes 1\nkey return\nwait 3\ndump "
-                                          << tmp.path() << "/after.json\n";
+  std::ofstream(tmp.path() + "/keys.txt")
+      << "frames 10\nkey down\nframes 1\nkey return\nframes 5\n"  // Play
+      << "key down\nframes 1\nkey return\nwait 3\n"                // Scene 1
+      << "key down\nframes 1\nkey return\nframes 5\n"              // Level 1
+      << "dump " << tmp.path() << "/after.json\n";
   ASSERT_EQ(zw_test::RunBinary("--headless --size 720x1280 --assets '" + zw_test::AssetsDir() + "' --data-dir '" +
                                     tmp.path() + "/data' --script '" + tmp.path() + "/keys.txt'",
                                 tmp.path() + "/out.txt"),
@@ -79,6 +88,7 @@ TEST(StartScreenKeys, AnArrowKeyThenReturnPressesPlay) {
   std::ifstream in(tmp.path() + "/after.json");
   const nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);
   EXPECT_EQ(dump.value("scene", -1), 1);
+  EXPECT_EQ(dump.value("level", -1), 1);
   EXPECT_EQ(dump.value("state", ""), "Playing");
 }
 

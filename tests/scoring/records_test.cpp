@@ -53,15 +53,22 @@ TEST_F(RecordsTest, MaxScoreIsFixedTheFirstTimeItIsNeeded) {
   EXPECT_EQ(score_->GetMaxScoreForLevel(1, 2), 6000);
   EXPECT_FALSE(Has("MaxScoreV2_", 1, 2));
 
-  // Nothing stored: the ten-item default is written once.
+  // Nothing stored: asking answers the ten-item default (no level of this
+  // fixture has a toss controller) and records nothing.
   EXPECT_EQ(score_->GetMaxScoreForLevel(1, 1), 10000);
+  EXPECT_FALSE(Has("MaxScoreV2_", 1, 1));
+  EXPECT_TRUE(maxChanges.empty());
+
+  // The first game records; a later game with 5 items reports its own value
+  // but keeps the record.
+  EXPECT_EQ(score_->SetScoreMax(1, 1, 10), 10000);
+  EXPECT_EQ(score_->SetScoreMax(1, 1, 5), 5000);
   EXPECT_EQ(Get("MaxScoreV2_", 1, 1), 10000);
   EXPECT_EQ(maxChanges, std::vector<int>{10000});
 
-  // A later game with 5 items reports its own value but keeps the record.
-  EXPECT_EQ(score_->SetScoreMax(1, 1, 5), 5000);
-  EXPECT_EQ(Get("MaxScoreV2_", 1, 1), 10000);
-  EXPECT_EQ(maxChanges.size(), 1u);
+  // No level chosen: nothing is recorded under level 0.
+  score_->SetTossItems(6);
+  EXPECT_FALSE(Has("MaxScoreV2_", 1, 0));
 
   // The toss controller's first game on a level fixes it by its item count.
   level_->SetLevel(4);
@@ -165,8 +172,8 @@ TEST_F(RecordsTest, DamagedEntriesCountAsMissingAndTouchNothingElse) {
   SetHigh(1, 2, 777);
 
   EXPECT_EQ(score_->GetHighScoreForLevel(1, 1), 4200);  // falls back to the older form
-  EXPECT_EQ(score_->GetMaxScoreForLevel(1, 1), 10000);  // replaced by the default
-  EXPECT_EQ(prefs().GetInt("MaxScoreV2_1_1"), 10000);
+  EXPECT_EQ(score_->GetMaxScoreForLevel(1, 1), 10000);  // read as the default, and left alone
+  EXPECT_FLOAT_EQ(prefs().GetFloat("MaxScoreV2_1_1"), 5000.5f);
   level_->SetLevel(1);
   EXPECT_EQ(score_->GetPlayCount(), 0);
   score_->IncrementPlayCount();

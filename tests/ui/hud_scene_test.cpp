@@ -8,43 +8,21 @@
 #include <sstream>
 #include <string>
 
-#include "support/run_binary.h"
-#include "support/test_env.h"
+#include "support/script_run.h"
 
 namespace {
 
-struct ScriptRun {
-  int status = -1;
-  std::string output;
-  nlohmann::json Dump(const std::string& name) const {
-    std::ifstream in(dir + "/" + name + ".json");
-    return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-  }
-  std::string dir;
-};
+using zw_test::Label;
+using zw_test::ScriptRun;
 
-// Runs a script (with DIR replaced by the temporary folder) in scene 1.
-ScriptRun Play(const zw_test::TempDir& tmp, std::string script) {
-  for (size_t at; (at = script.find("DIR")) != std::string::npos;) script.replace(at, 3, tmp.path());
-  std::ofstream(tmp.path() + "/script.txt") << script;
-  ScriptRun run;
-  run.dir = tmp.path();
-  run.status = zw_test::RunBinary("--headless --size 640x360 --scene 1 --seed 3 --assets '" + zw_test::AssetsDir() +
-                                      "' --data-dir '" + tmp.path() + "/data' --script '" + tmp.path() + "/script.txt'",
-                                  tmp.path() + "/out.txt");
-  run.output = zw_test::ReadText(tmp.path() + "/out.txt");
-  return run;
-}
-
-std::string Label(const nlohmann::json& dump, const std::string& path) {
-  const auto& labels = dump["labels"];
-  return labels.contains(path) ? labels[path].get<std::string>() : "<not shown>";
+ScriptRun Play(const zw_test::TempDir& tmp, const std::string& script) {
+  return zw_test::RunScript(tmp, script, "--size 640x360 --scene 1 --seed 3");
 }
 
 TEST(HudScene, PauseResumeAGameToItsEndAndPlayingAgain) {
   zw_test::TempDir tmp;
   std::ostringstream s;
-  s << "frames 45\ntoss-to right\nframes 80\ntoss-to right\nframes 80\n"
+  s << "frames 2\ntap \"Level 1\"\nframes 45\ntoss-to right\nframes 80\ntoss-to right\nframes 80\n"
     << "frames 40\ndump DIR/playing.json\n"
     << "tap \"Button - Pause\"\nframes 2\nexpect-state Paused\nframes 60\ndump DIR/paused.json\n"
     << "tap \"Button - Resume\"\nframes 2\nexpect-state Playing\n";
@@ -85,12 +63,21 @@ TEST(HudScene, PauseResumeAGameToItsEndAndPlayingAgain) {
   EXPECT_EQ(Label(again, "HUD/Panel - GameOver/Card/Label - Title"), "<not shown>");
 }
 
-TEST(HudScene, TheBackKeyQuitsAtOnce) {
+// The back key never ends a game by itself: it pauses, resumes, and walks
+// from the level menu back to the main scene, where it quits.
+TEST(HudScene, TheBackKeyWalksBackToTheMainPageAndQuitsThere) {
   zw_test::TempDir tmp;
-  ScriptRun run = Play(tmp, "frames 20\nkey escape\nframes 100\n");
+  ScriptRun run = Play(tmp,
+                       "frames 2\ntap \"Level 1\"\nframes 30\n"
+                       "key escape\nframes 2\nexpect-state Paused\n"
+                       "key escape\nframes 2\nexpect-state Playing\n"
+                       "key escape\nframes 2\ntap \"Button - Levels\"\nframes 2\nexpect-state LevelSelect\n"
+                       "key escape\nwait 2\nexpect-state Start\ndump DIR/main.json\n"
+                       "frames 5\nkey escape\nframes 100\n");
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("zabberwick: 21 frames"), std::string::npos) << run.output;
+  EXPECT_EQ(run.Dump("main")["scene"], 0);
   EXPECT_NE(run.output.find(", quit"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("100 frames"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -41,17 +41,23 @@ TEST_F(LabelsTest, TossItemsLevelAndTargetTexts) {
   auto* level = AddWidget<LabelLevel>("Level");
   auto* target = AddWidget<LabelTargetScore>("Target");
   EXPECT_EQ(Text(*level), "Level 3");
+  // Before any game: half of the ten-item default, written once.
+  EXPECT_EQ(Text(*target), "Target: 5000");
 
+  // The level's first game records its max score from its own item count;
+  // the target is half of it (built once, not once more inside the call
+  // that records it).
   score_->SetTossItems(1);
   EXPECT_EQ(Text(*items), "1 items");  // no singular form
   EXPECT_EQ(items->tossItemsLabel, "1 items");
+  EXPECT_EQ(Text(*target), "Target: 500");
+  EXPECT_EQ(target->label, "Target: 500");
   score_->SetTossedItems(1);
   EXPECT_EQ(Text(*items), "0 items");
 
-  // No record yet: half of the max score the items allow.
+  // A later game keeps the record.
   score_->SetTossItems(10);
-  EXPECT_EQ(Text(*target), "Target: 5000");
-  EXPECT_EQ(target->label, "Target: 5000");
+  EXPECT_EQ(Text(*target), "Target: 500");
 
   level_->SetLevel(5);
   EXPECT_EQ(Text(*level), "Level 5");

@@ -74,7 +74,16 @@ void LabelStars::SetLabel() {
 void LabelStars::ApplyLocked(bool locked) {
   zw::GameObject* parent = gameObject().parent();
   if (!parent) return;
-  if (zw::Button* button = zw::FindButton(*parent)) button->isEnabled = !locked;
+  // Only a level button is the level's own: on a panel (the play panel's
+  // rating of the current level) nothing is locked or greyed.
+  zw::Button* button = zw::FindButton(*parent);
+  if (!button) return;
+  // A level button beyond the scene's levels has no level to offer.
+  if (stars == -2) {
+    parent->SetActive(false);
+    return;
+  }
+  button->isEnabled = !locked;
   if (enabledShader_ && disabledShader_) SetShaderBelow(*parent, locked ? *disabledShader_ : *enabledShader_);
 }
 

@@ -9,7 +9,9 @@
 //
 // With popStars only the earned stars are drawn. On a level button (the
 // widget's parent carries a Button) a locked rating disables the button, and
-// the pictures below the parent switch to the greyscale shader.
+// the pictures below the parent switch to the greyscale shader; a level
+// beyond the scene's levels hides the button. Elsewhere (the play panel) the
+// rating changes nothing but the text.
 #include <optional>
 #include <string>
 

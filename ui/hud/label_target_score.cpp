@@ -22,8 +22,11 @@ void LabelTargetScore::AttachHandlers() {
 void LabelTargetScore::SetLabel() {
   PlayerScore* ps = playerScore_.Get();
   if (!ps) return;
+  // Asking may record the level's max score, whose event rebuilds this
+  // label inside the call: take the number first, then build the text.
+  const int target = ps->GetTargetScore();
   label.assign("Target: ");
-  AppendInt(label, ps->GetTargetScore());
+  AppendInt(label, target);
   ShowText(label);
 }
 

@@ -45,6 +45,7 @@ void FloatingText::Reflect(FieldBuilder<FloatingText>& f) {
   f.Field("fontSize", &FloatingText::fontSize)
       .Field("bold", &FloatingText::bold)
       .Field("driftDistance", &FloatingText::driftDistance)
+      .Field("floatDuration", &FloatingText::floatDuration)
       .Field("ignoreTimeScale", &FloatingText::ignoreTimeScale)
       .Field("poolSize", &FloatingText::poolSize)
       .Field("shadowColor", &FloatingText::shadowColor);
@@ -81,7 +82,7 @@ FloatingText::Entry& FloatingText::TakeSlot(Vec2 screenPoint, Color c, float sta
   slot->active = true;
   slot->start = r ? r->ScreenToDesign(screenPoint) : screenPoint;
   slot->age = 0;
-  slot->stay = stayDuration > 0 ? stayDuration : 1.0f;
+  slot->stay = stayDuration > 0 ? stayDuration : 0.0f;
   slot->color = c;
   slot->drift = -1;
   slot->serial = ++serial_;
@@ -131,7 +132,7 @@ void FloatingText::Advance(float dt) {
   for (Entry& e : pool_) {
     if (!e.active) continue;
     e.age += std::max(dt, 0.0f);
-    if (e.age >= e.stay) e.active = false;
+    if (e.age >= e.stay + std::max(floatDuration, 0.0f)) e.active = false;
   }
 }
 
@@ -165,7 +166,8 @@ void FloatingText::Draw(UiDrawContext& ctx, const UiFrame& frame) {
       if (!tex) return;
       atlas_->Touch(ctx.frame);
     }
-    const float t = std::clamp(e.age / e.stay, 0.0f, 1.0f);
+    // Still during the stay, then rising and fading.
+    const float t = floatDuration > 0 ? std::clamp((e.age - e.stay) / floatDuration, 0.0f, 1.0f) : 1.0f;
     const float rise = (e.drift >= 0 ? e.drift : driftDistance) * (1.0f - (1.0f - t) * (1.0f - t));  // fast, then slowing
     const float fade = (t < 0.5f ? 1.0f : 1.0f - (t - 0.5f) * 2.0f) * frame.alpha * e.color.a * color.a;
     if (fade <= 0) continue;

@@ -81,16 +81,18 @@ TEST(FloatingTextFormat, SignsAndZero) {
 
 class FloatingTextTest : public UiFixture {};
 
-TEST_F(FloatingTextTest, ShowsFromThePoolAndExpiresAfterItsStay) {
+TEST_F(FloatingTextTest, ShowsFromThePoolAndExpiresAfterItsStayAndRise) {
   auto* ft = rootObject->AddComponent<FloatingText>();
   ft->poolSize = 3;
   EXPECT_EQ(FloatingText::Find(), ft);
-  ft->Show(Vec2(100, 100), 1250, Color::Green(), 1.0f);
+  ft->Show(Vec2(100, 100), 1250, Color::Green(), 0.25f);  // 0.25 s still, then 0.75 s rising
   ft->Show(Vec2(200, 100), -500, Color::Red(), 2.0f);
   EXPECT_EQ(ft->activeCount(), 2);
   EXPECT_STREQ(ft->EntryText(0), "+1250");
   EXPECT_STREQ(ft->EntryText(1), "-500");
-  ft->Advance(1.1f);
+  ft->Advance(0.95f);
+  EXPECT_EQ(ft->activeCount(), 2);
+  ft->Advance(0.1f);
   EXPECT_EQ(ft->activeCount(), 1);
   // A full pool reuses the oldest text.
   ft->Show(Vec2(1, 1), 1, Color::White(), 5);

@@ -4,9 +4,9 @@
 // canvas and draws over the ordinary widgets.
 //
 // Show(point, value, colour, stay) writes "+N" for a positive value, "-N" for
-// a negative one and "0" for zero, centred on the point, rising by
-// driftDistance design units over the stay while it fades out in the second
-// half. The texts come from a pool made when the component wakes (poolSize
+// a negative one and "0" for zero, centred on the point: it holds still for
+// the stay, then rises by driftDistance design units over floatDuration
+// seconds while it fades out in the second half of the rise. The texts come from a pool made when the component wakes (poolSize
 // entries, the oldest reused when all are busy), so showing a number
 // allocates nothing.
 //
@@ -34,7 +34,8 @@ class FloatingText : public Widget {
 
   float fontSize = 44;
   bool bold = true;
-  float driftDistance = 90;     // design units risen over the stay
+  float driftDistance = 90;     // design units risen after the stay
+  float floatDuration = 0.75f;  // seconds of rising and fading after the stay
   bool ignoreTimeScale = false; // true: keeps moving while the game is paused
   int poolSize = 16;
   Color shadowColor{0, 0, 0, 0.6f};

@@ -1,6 +1,6 @@
 #pragma once
 // Starts a level by itself on the scene's first frame (after every component
-// has started), for scenes entered without the level menus: chooses the level
+// has started), for showcase and test scenes entered without the level menus: chooses the level
 // when none is chosen yet and, when asked, puts the game into Playing.
 #include "engine/component.h"
 #include "engine/registry.h"

@@ -1,0 +1,75 @@
+#include "ui/menus/on_click_navigate_to_level.h"
+
+#include "core/player_scene.h"
+#include "engine/game_object.h"
+#include "engine/time.h"
+#include "engine/ui/lookup.h"
+#include "scoring/player_score.h"
+
+namespace {
+
+// The first label on the object or below it, depth first, shown or not (the
+// arrows wake up inside hidden panels).
+zw::Label* FirstLabelBelow(zw::GameObject& o) {
+  if (zw::Label* label = o.GetComponent<zw::Label>()) return label;
+  for (int i = 0; i < o.childCount(); ++i)
+    if (zw::Label* label = FirstLabelBelow(*o.GetChild(i))) return label;
+  return nullptr;
+}
+
+}  // namespace
+
+void OnClickNavigateToLevel::Awake() {
+  DisplayWidget::Awake();
+  zw::Button* button = zw::FindButton(gameObject());
+  uiButton_ = button;
+  if (button) clicks_.Listen(button, button->onClick, this, &OnClickNavigateToLevel::OnClick);
+  zw::Label* label = FirstLabelBelow(gameObject());
+  uiLabel_ = label;
+  if (label) stringLabel = label->text();
+}
+
+void OnClickNavigateToLevel::OnDestroy() {
+  DisplayWidget::OnDestroy();
+  clicks_.Clear();
+}
+
+void OnClickNavigateToLevel::AttachHandlers() {
+  PlayerLevel* pl = playerLevel_.Get();
+  Listen(pl, pl->onLevelChange, this, &OnClickNavigateToLevel::OnLevelChange);
+}
+
+void OnClickNavigateToLevel::OnEnable() {
+  debounceCountDown = 0;
+  DisplayWidget::OnEnable();
+}
+
+void OnClickNavigateToLevel::Update() {
+  if (debounceCountDown > 0) debounceCountDown -= zw::Time::Get().deltaTime();
+}
+
+void OnClickNavigateToLevel::SetButton() {
+  PlayerLevel* pl = playerLevel_.Get();
+  zw::Button* button = uiButton_.Get();
+  if (!pl || !button) return;
+  const int level = pl->GetLevel();
+  bool enabled = false;
+  if (navigateBack) {
+    PlayerScene* scene = PlayerScene::Instance();
+    enabled = level > ((scene && scene->GetTestMode()) ? 0 : 1);
+  } else {
+    // A locked next level is not offered: the arrows step between open levels.
+    PlayerScore* ps = PlayerScore::Instance();
+    enabled = level < pl->GetMaxLevel() && !(ps && level >= 1 && ps->GetHighStarRatingForLevel(level + 1) == -1);
+  }
+  button->isEnabled = enabled;
+  if (zw::Label* label = uiLabel_.Get()) label->SetText(enabled ? std::string_view(stringLabel) : std::string_view());
+}
+
+void OnClickNavigateToLevel::OnClick() {
+  if (debounceCountDown > 0) return;
+  debounceCountDown = kDebounceSeconds;
+  if (PlayerLevel* pl = playerLevel_.Get()) pl->AdjustLevel(navigateBack ? -1 : 1);
+}
+
+ZW_REGISTER_COMPONENT(OnClickNavigateToLevel);
