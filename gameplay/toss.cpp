@@ -244,7 +244,7 @@ void Toss::MaybeShowSwipeDemo() {
   if (!demo) return;
   zw::Prefs& prefs = zw::Prefs::Get();
   if (prefs.HasKey(kSwipeDemoKey)) return;
-  demo->ShowSwipeDemo();
+  if (!demo->ShowSwipeDemo()) return;
   prefs.SetInt(kSwipeDemoKey, 1);
   prefs.Save();
 }

@@ -15,7 +15,10 @@ namespace {
 // A help animation that counts the swipe demonstrations asked of it.
 class CountingDemo : public zw::Component, public SwipeDemoListener {
  public:
-  void ShowSwipeDemo() override { ++shown; }
+  bool ShowSwipeDemo() override {
+    ++shown;
+    return true;
+  }
   int shown = 0;
 };
 

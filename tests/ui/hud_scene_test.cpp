@@ -81,3 +81,21 @@ TEST(HudScene, TheBackKeyWalksBackToTheMainPageAndQuitsThere) {
 }
 
 }  // namespace
+
+// The first game on a fresh store demonstrates the swipe with the help
+// pointer; the next game, in the same run or after a restart, does not.
+TEST(HudScene, TheFirstGameOnAFreshStoreDemonstratesTheSwipeOnce) {
+  zw_test::TempDir tmp;
+  const std::string pointer = "HUD/Panel - Play/Help Pointer/Pointer";
+  ScriptRun first = Play(tmp,
+                         "frames 2\ntap \"Level 1\"\nwait 0.7\ndump DIR/first.json\nwait 3\ndump DIR/later.json\n"
+                         "key escape\nframes 2\ntap \"Button - Levels\"\nframes 2\ntap \"Level 1\"\nwait 0.7\ndump DIR/again.json\n");
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_NE(Label(first.Dump("first"), pointer), "<not shown>") << "the demonstration of the first game";
+  EXPECT_EQ(Label(first.Dump("later"), pointer), "<not shown>") << "it hides once it reached the swipe hint";
+  EXPECT_EQ(Label(first.Dump("again"), pointer), "<not shown>") << "a second game shows none";
+
+  ScriptRun restart = Play(tmp, "frames 2\ntap \"Level 1\"\nwait 0.7\ndump DIR/restart.json\n");
+  ASSERT_EQ(restart.status, 0) << restart.output;
+  EXPECT_EQ(Label(restart.Dump("restart"), pointer), "<not shown>") << "\"SwipeDemoShown\" is kept in the store";
+}

@@ -1,21 +1,30 @@
 #pragma once
 // The swipe hint of a level: the toss controller tells it the kind of the
 // item it just put on the hit target, and the hint moves to that kind's
-// place (an index beyond the list leaves it where it is).
+// place (an index beyond the list leaves it where it is). Asked for the
+// swipe demonstration (the first game on a fresh store), it shows the help
+// pointer's group, whose pointer glides to this hint beside the resting item
+// as it does when help is asked; without a pointer nothing is shown (false).
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/registry.h"
+#include "gameplay/swipe_demo_listener.h"
 #include "gameplay/toss_item_index_listener.h"
 
-class HelpGestureMultiple : public zw::Component, public TossItemIndexListener {
+class HelpGestureMultiple : public zw::Component, public TossItemIndexListener, public SwipeDemoListener {
  public:
   std::vector<zw::Vec3> gesturePositions;
+  zw::Handle<zw::GameObject> helpPointer;
 
   void SetIndex(int index) override;
+  bool ShowSwipeDemo() override;
 
   static void Reflect(zw::FieldBuilder<HelpGestureMultiple>& f) {
-    f.Field("gesturePositions", &HelpGestureMultiple::gesturePositions);
+    f.Field("gesturePositions", &HelpGestureMultiple::gesturePositions)
+        .Field("helpPointer", &HelpGestureMultiple::helpPointer);
   }
 };

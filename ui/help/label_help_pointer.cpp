@@ -10,7 +10,6 @@ void LabelHelpPointer::Awake() {
   uiLabel_ = label;
   goHelpGesture = gameObject().parent();
   if (label) startPosition = label->offset;
-  if (zw::GameObject* group = goHelpGesture.Get()) group->SetActive(false);
 }
 
 zw::Vec2 LabelHelpPointer::position() const {

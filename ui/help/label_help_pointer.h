@@ -7,7 +7,9 @@
 // whole group. Without a swipe hint the group hides at once.
 //
 // The pointer is a Label widget in a group that covers the canvas; its
-// positions are widget offsets in design units.
+// positions are widget offsets in design units. The group starts hidden in
+// its scene file ("active": false) and is shown when help or the swipe
+// demonstration is asked.
 #include "engine/game_object.h"
 #include "engine/handle.h"
 #include "engine/math.h"
