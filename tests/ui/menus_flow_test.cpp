@@ -250,4 +250,29 @@ TEST(MenusFlow, ARunCountAtTheIntMaximumStaysThere) {
   EXPECT_EQ(Read(tmp, "RunCount").value, INT_MAX);
 }
 
+// The test panel's level jumps load the scene and start the chosen level's
+// game at once, past the level menu.
+TEST(MenusFlow, TheTestPanelJumpsStraightIntoALevelsGame) {
+  TempDir tmp;
+  ScriptRun run = RunScript(tmp, "frames 3\ntap \"Button - Test Level 1-3\"\nwait 2\ndump DIR/jump.json\n",
+                            "--size 1280x720 --test-mode --seed 3");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const nlohmann::json jump = run.Dump("jump");
+  EXPECT_EQ(jump["scene"], 1);
+  EXPECT_EQ(jump["level"], 3);
+  EXPECT_EQ(jump["state"], "Playing");
+  EXPECT_EQ(Label(jump, "HUD/Panel - Play/Label - Level"), "Level 3");
+}
+
+// A TV box's main page has no Quit button; a desktop's has.
+TEST(MenusFlow, TheMainPageOffersQuitOnlyOffATvBox) {
+  const std::string quit = "UI Camera/Panel - Start/Button - Quit/Label";
+  for (const bool tv : {false, true}) {
+    TempDir tmp;
+    ScriptRun run = RunScript(tmp, "frames 3\ndump DIR/main.json\n", std::string("--size 1280x720") + (tv ? " --tv" : ""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Label(run.Dump("main"), quit), tv ? "<not shown>" : "Quit") << (tv ? "on a TV box" : "on a desktop");
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/player_scene.h"
 #include "engine/log.h"
+#include "ui/menus/level_on_arrival.h"
 
 void OnClickSelectScene::OnClick() {
   if (!debounce_.Accept(kDebounceSeconds)) return;
@@ -11,6 +12,7 @@ void OnClickSelectScene::OnClick() {
     return;
   }
   SwitchPanels(loading, hide);
+  LevelOnArrival::Request(level);
   manager->LoadSceneAsync(scene);
 }
 

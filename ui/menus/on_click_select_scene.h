@@ -13,6 +13,8 @@ class OnClickSelectScene : public ClickHandler {
   static constexpr float kDebounceSeconds = 0.5f;
 
   int scene = 1;
+  // A level to start once the scene is in (0: the scene's level menu).
+  int level = 0;
   // Shown while the scene loads ("UI Camera/Panel - Loading"), and hidden.
   PanelList loading;
   PanelList hide;
@@ -22,6 +24,7 @@ class OnClickSelectScene : public ClickHandler {
 
   static void Reflect(zw::FieldBuilder<OnClickSelectScene>& f) {
     f.Field("scene", &OnClickSelectScene::scene)
+        .Field("level", &OnClickSelectScene::level)
         .Field("loading", &OnClickSelectScene::loading)
         .Field("hide", &OnClickSelectScene::hide);
   }
