@@ -14,7 +14,8 @@ Rules:
     engine/x.h belongs to the module listing it under HEADERS, else to core.
   - A game folder includes any public engine header, itself and the game
     folders it declares. Nobody outside the engine includes engine/src.
-  - app/, bench/ and tests/ see public engine headers and game folders only;
+  - app/, bench/ and tests/ see public engine headers and game folders only
+    (and benchmarks the test support under tests/, to start the server);
     the tests of engine module <m> (tests/engine/<m>) see the public headers
     of <m> and what it depends on, and the private headers of <m>.
   - The reference server (server/) includes its own headers and, of the
@@ -190,7 +191,7 @@ def main():
         for path in source_files(g):
             used |= check(path, None, None, {g} | set(deps), [])
         report.append((g, deps, used))
-    for folder, roots in (("app", []), ("bench", ["bench"]), ("tests/support", ["tests"])):
+    for folder, roots in (("app", []), ("bench", ["bench", "tests"]), ("tests/support", ["tests"])):
         used = set()
         for path in source_files(folder):
             used |= check(path, None, None, None, roots, server=folder == "tests/support")

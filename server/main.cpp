@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
   s.set_payload_max_length(o.maxBodyBytes);
   s.set_keep_alive_timeout(5);
   s.set_read_timeout(10);
+  s.set_tcp_nodelay(true);  // an answer's head and body go out at once, not one delayed-ACK wait apart
   s.set_write_timeout(10);
   s.set_logger([](const httplib::Request& req, const httplib::Response& res) {
     zws::Log(req.method + " " + req.path + " " + std::to_string(res.status));  // never headers or bodies
