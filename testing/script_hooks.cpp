@@ -19,7 +19,6 @@
 #include "engine/ui/label.h"
 #include "engine/world.h"
 #include "common/extensions.h"
-#include "engine/ui/ui_system.h"
 #include "gameplay/key_toss.h"
 #include "gameplay/toss.h"
 #include "gameplay/toss_target.h"
@@ -237,9 +236,6 @@ void Dump(nlohmann::json& out) {
   out["keyThrow"] = keys ? nlohmann::json{{"aim", keys->aim()}, {"charging", keys->charging()}, {"power", keys->power()},
                                           {"shown", keys->showing()}}
                          : nlohmann::json();
-  zw::UiSystem* ui = zw::UiSystem::Get();
-  zw::Widget* focused = ui && ui->focusVisible() ? ui->focused() : nullptr;
-  out["focus"] = focused ? nlohmann::json(focused->gameObject().Path()) : nlohmann::json();
   nlohmann::json labels = nlohmann::json::object();
   if (zw::World* world = zw::World::Current()) {
     for (zw::Label* label : world->FindComponents<zw::Label>())
