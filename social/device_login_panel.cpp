@@ -32,14 +32,20 @@ void DeviceLoginPanel::Update() {
   const bool wanted = device && (device->InProgress() || device->phase() == DeviceLoginProvider::Phase::Failed);
   if (wanted && !open_) Open();
   if (!wanted && open_) Close();
-  if (open_) Refresh();
+  if (open_ && device) Refresh();
 }
 
 void DeviceLoginPanel::Open() {
   open_ = true;
   shownPhase_ = -1;
   shownSeconds_ = -1;
-  if (zw::GameObject* p = page.Get()) p->SetActive(false);
+  hidden_.clear();
+  for (const zw::Handle<zw::GameObject>& h : hide) {
+    zw::GameObject* o = h.Get();
+    if (!o || !o->activeSelf()) continue;
+    o->SetActive(false);
+    hidden_.push_back(h);
+  }
   if (zw::GameObject* d = dialog.Get()) d->SetActive(true);
   zw::UiSystem* ui = zw::UiSystem::Current();
   if (zw::Button* b = cancelButton.Get(); ui && b && ui->focusVisible()) ui->SetFocus(b);
@@ -48,7 +54,9 @@ void DeviceLoginPanel::Open() {
 void DeviceLoginPanel::Close() {
   open_ = false;
   if (zw::GameObject* d = dialog.Get()) d->SetActive(false);
-  if (zw::GameObject* p = page.Get()) p->SetActive(true);
+  for (const zw::Handle<zw::GameObject>& h : hidden_)
+    if (zw::GameObject* o = h.Get()) o->SetActive(true);
+  hidden_.clear();
 }
 
 void DeviceLoginPanel::Cancel() {

@@ -4,14 +4,15 @@
 // large enough to read from across a room, a QR code of the address for a
 // phone's camera, the time the code still works, and a Cancel button (the
 // back key presses it). A failed login shows its sentence and a Close
-// button instead. While the page is shown, the `page` beneath it (the main
-// page, the game-over card) is hidden, so neither its buttons nor its back
-// key react.
+// button instead. While the page is shown, the objects in `hide` (the main
+// page, the game-over card and its buttons) are hidden, so neither their
+// buttons nor their back key react; those that were shown come back after.
 //
 // It also shows a notice of the login provider (an invitation that cannot
 // be sent on this device) in a message box.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/game_object.h"
@@ -31,7 +32,7 @@ class Texture;
 class DeviceLoginPanel : public zw::Component {
  public:
   zw::Handle<zw::GameObject> dialog;  // shown while open
-  zw::Handle<zw::GameObject> page;    // hidden while open; may be absent
+  std::vector<zw::Handle<zw::GameObject>> hide;  // hidden while open
   zw::Handle<zw::Label> messageLabel;
   zw::Handle<zw::Label> addressLabel;
   zw::Handle<zw::Label> hintLabel;
@@ -52,7 +53,7 @@ class DeviceLoginPanel : public zw::Component {
 
   static void Reflect(zw::FieldBuilder<DeviceLoginPanel>& f) {
     f.Field("dialog", &DeviceLoginPanel::dialog)
-        .Field("page", &DeviceLoginPanel::page)
+        .Field("hide", &DeviceLoginPanel::hide)
         .Field("messageLabel", &DeviceLoginPanel::messageLabel)
         .Field("addressLabel", &DeviceLoginPanel::addressLabel)
         .Field("hintLabel", &DeviceLoginPanel::hintLabel)
@@ -74,6 +75,7 @@ class DeviceLoginPanel : public zw::Component {
   bool open_ = false;
   int shownPhase_ = -1;
   int shownSeconds_ = -1;
+  std::vector<zw::Handle<zw::GameObject>> hidden_;  // what Open() hid
   std::string qrAddress_;
   std::shared_ptr<zw::Texture> qrTexture_;
 };
