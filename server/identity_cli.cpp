@@ -47,7 +47,7 @@ void AddIdentityOptions(CLI::App& app, IdentityOptions& o) {
   app.add_option("--app-id", o.service.appId, "App id the device login's app token must carry");
   app.add_option("--client-token", o.service.clientToken, "Client token the device login's app token must carry");
   app.add_option("--device-code-seconds", o.flow.codeLifetimeSeconds, "Lifetime of a device-login code")
-      ->check(CLI::Range(10, 3600))
+      ->check(CLI::Range(2, 3600))
       ->capture_default_str();
   app.add_option("--device-poll-seconds", o.flow.pollSeconds, "Seconds a device must wait between polls")
       ->check(CLI::Range(1, 60))
