@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/latency.h"
 #include "support/server_process.h"
 #include "support/test_ca.h"
 
@@ -116,27 +117,6 @@ Stand& TheStand() {
   return stand;
 }
 
-template <typename Request>
-void Measure(benchmark::State& state, Request request) {
-  std::vector<double> micros;
-  micros.reserve(1 << 16);
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const bool ok = request();
-    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-    if (!ok) {
-      state.SkipWithError("a request failed");
-      break;
-    }
-  }
-  if (micros.empty()) return;
-  std::sort(micros.begin(), micros.end());
-  auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<size_t>(q * micros.size()))]; };
-  state.counters["req/s"] = benchmark::Counter(static_cast<double>(micros.size()), benchmark::Counter::kIsRate);
-  state.counters["p50_us"] = at(0.50);
-  state.counters["p99_us"] = at(0.99);
-}
-
 void BM_Me(benchmark::State& state) {
   Stand& stand = TheStand();
   if (!stand.error.empty()) {
@@ -145,7 +125,7 @@ void BM_Me(benchmark::State& state) {
   }
   Client c = stand.NewClient();
   const std::string path = "/v2.10/me?access_token=" + stand.token;
-  Measure(state, [&] { return c.Call("GET", path).first == 200; });
+  zw_bench::MeasureLatency(state, [&] { return c.Call("GET", path).first; });
 }
 
 void BM_DeviceStatusPoll(benchmark::State& state) {
@@ -158,9 +138,10 @@ void BM_DeviceStatusPoll(benchmark::State& state) {
   nlohmann::json codes = stand.NewCode(c);
   const std::string path =
       "/v2.10/device/login_status?code=" + codes.value("code", "") + "&access_token=" + std::string(kAppToken);
-  Measure(state, [&] {
+  zw_bench::MeasureLatency(state, [&] {
     auto [status, body] = c.Call("POST", path);
-    return status == 400 && (body.find("1349172") != std::string::npos || body.find("1349174") != std::string::npos);
+    const bool expected = body.find("1349172") != std::string::npos || body.find("1349174") != std::string::npos;
+    return status == 400 && expected ? 200 : status;
   });
 }
 

@@ -59,6 +59,8 @@ class Accounts {
   static bool ValidName(const std::string& name);
 
  private:
+  // Both accounts by name, or why not.
+  std::string Both(const std::string& a, const std::string& b, Account& x, Account& y);
   std::vector<Account> Select(const std::string& where, const std::vector<DbParam>& params, std::string& error);
   Db& db_;
 };
