@@ -281,6 +281,11 @@ std::string Accounts::IssueToken(const std::string& accountId, int64_t lifetimeS
   return r.ok ? token : "";
 }
 
+std::string Accounts::RevokeToken(const std::string& token) {
+  DbResult r = db_.Exec("DELETE FROM identity_tokens WHERE token_hash = ?", {Sha256Hex(token)});
+  return r.ok ? "" : r.error;
+}
+
 std::optional<Account> Accounts::TokenHolder(const std::string& token, std::string& error) {
   error.clear();
   if (token.empty()) return std::nullopt;

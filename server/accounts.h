@@ -54,6 +54,8 @@ class Accounts {
   // A new access token for the account ("" on a storage failure).
   std::string IssueToken(const std::string& accountId, int64_t lifetimeSeconds);
   std::optional<Account> TokenHolder(const std::string& token, std::string& error);
+  // Ends the login of this token. "" on success.
+  std::string RevokeToken(const std::string& token);
 
   static std::string NormalName(const std::string& name);  // lower case
   static bool ValidName(const std::string& name);

@@ -186,6 +186,7 @@ void IdentityRoutes::Confirm(const httplib::Request& req, httplib::Response& res
 void IdentityRoutes::Mount(httplib::Server& s) {
   s.Get(R"(/v2\.10(/.*))", [this](const httplib::Request& req, httplib::Response& res) { Graph(req, res, req.matches[1]); });
   s.Post(R"(/v2\.10(/.*))", [this](const httplib::Request& req, httplib::Response& res) { Graph(req, res, req.matches[1]); });
+  s.Delete(R"(/v2\.10(/.*))", [this](const httplib::Request& req, httplib::Response& res) { Graph(req, res, req.matches[1]); });
   // The public picture address carries no version.
   s.Get(R"((/[0-9]{1,20}/picture))", [this](const httplib::Request& req, httplib::Response& res) {
     Graph(req, res, req.matches[1]);

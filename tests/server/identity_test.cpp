@@ -186,6 +186,16 @@ TEST_P(IdentityTest, GraphAnswersWhatTheGameReads) {
     EXPECT_EQ(h.status, c.status) << c.name << ": " << h.body;
     EXPECT_EQ(ErrorCode(h), c.code) << c.name;
   }
+
+  // A logout ends the token, and only that one.
+  const std::string other = TokenFor("alice");
+  auto cli = httplib::SSLClient("localhost", server_->port());
+  cli.set_ca_cert_path(ca_->caFile().c_str());
+  auto revoked = cli.Delete(("/v2.10/me/permissions?" + t).c_str());
+  ASSERT_TRUE(revoked);
+  EXPECT_EQ(revoked->status, 200);
+  EXPECT_EQ(GraphGet("/v2.10/me?" + t).status, 401);
+  EXPECT_EQ(GraphGet("/v2.10/me?access_token=" + other).status, 200);
 }
 
 TEST_P(IdentityTest, TheBackendLogsInWithIdentityTokens) {
