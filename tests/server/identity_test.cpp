@@ -115,6 +115,10 @@ TEST_P(IdentityTest, PostsFromOtherSitesAreRefused) {
   Http ok = PostForm(s, "/device", form, server_->Url());
   EXPECT_EQ(ok.status, 200) << ok.body;
   EXPECT_NE(ok.Header("Content-Security-Policy").find("frame-ancestors 'none'"), std::string::npos);
+
+  // The address may carry the code (as a QR code does); only a code is shown.
+  EXPECT_NE(Send("GET", "/device?user_code=bcdfghjk").body.find("value=\"BCDF-GHJK\""), std::string::npos);
+  EXPECT_EQ(Send("GET", "/device?user_code=%3Cscript%3E").body.find("<script>"), std::string::npos);
 }
 
 TEST_P(IdentityTest, GraphAnswersWhatTheGameReads) {
