@@ -2,6 +2,11 @@
 // Drives a recycling list view with the leaderboard's items: every rebuild
 // of the data source resets the list to the new count and scrolls the
 // player's own row to the middle of the viewport.
+//
+// It belongs on an object that stays shown (the leaderboard panel), with the
+// list view on the object the visibility switcher hides while there are no
+// items: the items then reach the list while it is hidden, and it shows them
+// when it appears.
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/registry.h"

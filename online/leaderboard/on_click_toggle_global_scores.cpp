@@ -8,7 +8,7 @@
 
 void OnClickToggleGlobalScores::Awake() {
   button_ = gameObject().GetComponent<zw::Button>();
-  label_ = gameObject().GetComponentInChildren<zw::Label>();
+  label_ = gameObject().GetComponentInChildren<zw::Label>(true);
   if (zw::Button* b = button_.Get()) b->onClick.Add(this, &OnClickToggleGlobalScores::OnClick);
 }
 
