@@ -18,6 +18,7 @@ PollAnswer Classify(const FBResponse<FBDeviceLoginStatusDataModel>& r) {
     if (e->error_subcode == DeviceLoginProvider::kPendingSubcode) return PollAnswer::Pending;
     if (e->error_subcode == DeviceLoginProvider::kSlowDownSubcode) return PollAnswer::SlowDown;
     if (e->error_subcode == DeviceLoginProvider::kExpiredSubcode) return PollAnswer::Expired;
+    if (e->error_subcode == DeviceLoginProvider::kDeclinedSubcode) return PollAnswer::Declined;
   }
   const nlohmann::json j = nlohmann::json::parse(r.Content, nullptr, false);
   if (j.is_object()) {

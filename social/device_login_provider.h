@@ -26,6 +26,7 @@ class DeviceLoginProvider : public LoginProvider {
   static constexpr int kPendingSubcode = 1349174;
   static constexpr int kSlowDownSubcode = 1349172;
   static constexpr int kExpiredSubcode = 1349152;
+  static constexpr int kDeclinedSubcode = 1349173;
   static constexpr int kDefaultInterval = 5;
   static constexpr int kSlowDownSeconds = 5;
 

@@ -77,6 +77,9 @@ class Widget : public Component {
   // Takes presses on its rectangle, so widgets and swipes beneath do not get them
   // (buttons, sliders and toggles always do).
   bool raycastTarget = false;
+  // Keyboard and controller focus starts on this control while it is shown,
+  // wherever it sits (a page's main button); otherwise on the top-left one.
+  bool focusFirst = false;
 
   // ---- placement
   // The size used for placement (a label without a size takes its text's).
@@ -139,7 +142,8 @@ class Widget : public Component {
         .Field("depth", static_cast<int T::*>(&Widget::depth))
         .Field("color", static_cast<Color T::*>(&Widget::color))
         .Field("alpha", static_cast<float T::*>(&Widget::alpha))
-        .Field("raycastTarget", static_cast<bool T::*>(&Widget::raycastTarget));
+        .Field("raycastTarget", static_cast<bool T::*>(&Widget::raycastTarget))
+        .Field("focusFirst", static_cast<bool T::*>(&Widget::focusFirst));
   }
   template <class E>
   static std::vector<std::pair<std::string, E>> AnchorNames() {
