@@ -10,10 +10,15 @@ void LeaderboardItem::SetItemData(const LeaderboardItemData& itemData, int itemI
   mId = itemData.mFacebookId;
   if (zw::Label* rank = mRank.Get()) rank->SetText(std::to_string(itemData.mRank));
   if (zw::Label* score = mScore.Get()) score->SetText(std::to_string(itemData.mHighScore));
-  if (zw::Sprite* icon = mIcon.Get()) icon->SetTexture(nullptr);
+  if (zw::Sprite* icon = mIcon.Get()) {
+    icon->SetTexture(nullptr);
+    icon->SetEnabled(false);
+  }
   if (zw::Label* name = mName.Get()) name->SetText("");
 
   SocialIdentity* identity = SocialIdentity::Instance();
+  if (zw::Sprite* back = mBackground.Get())
+    back->color = identity && !mId.empty() && mId == identity->UserId() ? ownRowColor : rowColor;
   if (!identity) return;
   const zw::Handle<LeaderboardItem> self(this);
   const std::string asked = itemData.mFacebookId;
@@ -21,7 +26,10 @@ void LeaderboardItem::SetItemData(const LeaderboardItemData& itemData, int itemI
     LeaderboardItem* row = self.Get();
     if (!row) return;  // the row is gone
     if (picture && row->mId == asked) {
-      if (zw::Sprite* icon = row->mIcon.Get()) icon->SetTexture(std::move(picture));
+      if (zw::Sprite* icon = row->mIcon.Get()) {
+        icon->SetTexture(std::move(picture));
+        icon->SetEnabled(true);
+      }
     } else if (!picture) {
       zw::log::Warning("LeaderboardItem::SetItemData: sprite == null");
     } else {

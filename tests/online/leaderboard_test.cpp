@@ -118,6 +118,7 @@ class LeaderboardTest : public zw_test::GameTest {
     item->mRank = Child("Rank", row)->AddComponent<zw::Label>();
     item->mName = Child("Name", row)->AddComponent<zw::Label>();
     item->mScore = Child("Score", row)->AddComponent<zw::Label>();
+    item->mBackground = row->AddComponent<zw::Sprite>();
     view_->rowTemplate = row;
     zw::GameObject* toggle = Child("Toggle", panel_);
     toggleButton_ = toggle->AddComponent<zw::Button>();
@@ -224,6 +225,8 @@ TEST_F(LeaderboardTest, TheListCentresThePlayersRowAndRedrawsOnEveryRebuild) {
   EXPECT_EQ(Text(RowOf(10)->mRank), "11");
   EXPECT_EQ(Text(RowOf(10)->mScore), "9900");
   EXPECT_EQ(RowOf(10)->mId, "p10");
+  EXPECT_EQ(RowOf(10)->mBackground.Get()->color, RowOf(10)->ownRowColor);  // the player's own row stands out
+  EXPECT_EQ(RowOf(9)->mBackground.Get()->color, RowOf(9)->rowColor);
 
   // A new read without the player's row: back at the start, and the rows in
   // view show the new items, not the ones they showed before.
@@ -251,7 +254,7 @@ TEST_F(LeaderboardTest, APictureOrNameArrivingAfterTheRowMovedOnIsDropped) {
   identity_->DeliverPicture("p0", Picture());
   identity_->DeliverName("p0", nullptr);
   const std::string late = "Late";
-  EXPECT_EQ(icon->mainTexture(), nullptr);
+  EXPECT_FALSE(icon->enabled());  // no picture yet for the player shown now
   EXPECT_EQ(log.Count("LeaderboardItem::SetItemData: mId != itemData.mFacebookId, for sprite"), 1);
   EXPECT_EQ(log.Count("LeaderboardItem::SetItemData: text == null"), 1);
 
@@ -263,6 +266,7 @@ TEST_F(LeaderboardTest, APictureOrNameArrivingAfterTheRowMovedOnIsDropped) {
   const std::string name = "Zoe";
   identity_->DeliverName(nowShown, &name);
   EXPECT_EQ(icon->mainTexture(), picture);
+  EXPECT_TRUE(icon->enabled());
   EXPECT_EQ(Text(row->mName), "Zoe");
   // A row whose picture never comes shows rank and score and logs why.
   identity_->DeliverPicture("p11", nullptr);
