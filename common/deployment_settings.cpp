@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 
 #include "engine/engine.h"
@@ -46,7 +47,50 @@ std::string CheckedUrl(std::string url, const std::string& from) {
   return url;
 }
 
-void ApplyFile(const std::string& path, BackendSettings& b) {
+void ApplyAds(const std::string& path, const json& j, AdsSettings& a) {
+  auto it = j.find("ads");
+  if (it == j.end()) return;
+  if (!it->is_object()) {
+    zw::log::Error("settings: " + path + ": \"ads\" is not an object; skipped");
+    return;
+  }
+  auto str = [&](const char* key, std::string& out) {
+    auto f = it->find(key);
+    if (f == it->end()) return;
+    if (!f->is_string()) {
+      zw::log::Error("settings: " + path + ": ads." + key + " is not a string; skipped");
+      return;
+    }
+    out = f->get<std::string>();
+  };
+  if (auto f = it->find("testNetwork"); f != it->end()) {
+    if (f->is_boolean())
+      a.testNetwork = f->get<bool>();
+    else
+      zw::log::Error("settings: " + path + ": ads.testNetwork is not true or false; skipped");
+  }
+  if (auto f = it->find("testAdSeconds"); f != it->end()) {
+    if (f->is_number() && f->get<double>() >= 0.5 && f->get<double>() <= 120)
+      a.testAdSeconds = f->get<double>();
+    else
+      zw::log::Error("settings: " + path + ": ads.testAdSeconds must be a number of seconds in 0.5..120; skipped");
+  }
+  str("googleAppId", a.googleAppId);
+  str("googlePlacementId", a.googlePlacementId);
+  str("korvidGameId", a.korvidGameId);
+  str("korvidPlacementId", a.korvidPlacementId);
+  str("vungleAppId", a.vungleAppId);
+  std::string vungle = a.vunglePlacementId;
+  str("vunglePlacementId", vungle);
+  static const std::regex kVungleForm("^[A-Z]+-[0-9]{7}$");
+  if (vungle.empty() || std::regex_match(vungle, kVungleForm)) {
+    a.vunglePlacementId = vungle;
+  } else {
+    zw::log::Error("settings: " + path + ": ads.vunglePlacementId is not of the form ABC-1234567; skipped");
+  }
+}
+
+void ApplyFile(const std::string& path, DeploymentSettings& s) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;
   std::ifstream in(path);
@@ -57,6 +101,8 @@ void ApplyFile(const std::string& path, BackendSettings& b) {
     zw::log::Error("settings: " + path + " is not a JSON object; its settings are skipped");
     return;
   }
+  ApplyAds(path, j, s.ads);
+  BackendSettings& b = s.backend;
   auto it = j.find("backend");
   if (it == j.end()) return;
   if (!it->is_object()) {
@@ -106,8 +152,8 @@ void ApplyFile(const std::string& path, BackendSettings& b) {
 
 DeploymentSettings DeploymentSettings::Load(const std::string& assetsDir, const std::string& dataDir) {
   DeploymentSettings s;
-  if (!assetsDir.empty()) ApplyFile(assetsDir + "/config.json", s.backend);
-  if (!dataDir.empty()) ApplyFile(dataDir + "/config.json", s.backend);
+  if (!assetsDir.empty()) ApplyFile(assetsDir + "/config.json", s);
+  if (!dataDir.empty()) ApplyFile(dataDir + "/config.json", s);
   if (const char* url = std::getenv("ZABBERWICK_BACKEND_URL"))
     s.backend.url = CheckedUrl(url, "ZABBERWICK_BACKEND_URL");
   if (const char* token = std::getenv("ZABBERWICK_TEST_ACCESS_TOKEN")) s.backend.testAccessToken = token;
