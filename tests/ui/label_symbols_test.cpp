@@ -58,10 +58,10 @@ TEST(LabelSymbols, OpenLockHasItsShackleRaisedAndOpenOnTheLeft) {
   ASSERT_GT(open.width, 20);
   EXPECT_GT(open.height, closed.height) << "the raised shackle adds height";
   EXPECT_EQ(open.top - open.height, closed.top - closed.height) << "the body stands where the closed one does";
-  // Just above the body: the closed lock has both legs, the open one the right leg only.
-  const float aboveBody = 1.0f - 0.56f * 0.84f * 48 / static_cast<float>(open.height) - 0.02f;
-  EXPECT_EQ(At(open, 0.12f, aboveBody), 0) << "the left leg is out of the body";
-  EXPECT_GT(At(open, 0.88f, aboveBody), 100) << "the right leg";
+  // Between the shackle's bend and the body: the right leg only.
+  EXPECT_EQ(At(open, 0.24f, 0.42f), 0) << "the left leg is out of the body";
+  EXPECT_GT(At(open, 0.76f, 0.42f), 100) << "the right leg";
+  EXPECT_GT(At(closed, 0.24f, 0.36f), 100) << "a closed lock has its left leg there";
   EXPECT_EQ(At(open, 0.2f, 0.9f), 255) << "the body";
 }
 
