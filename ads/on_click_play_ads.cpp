@@ -21,7 +21,7 @@ void OnClickPlayAds::Awake() {
   uiButton = zw::FindButton(gameObject());
   uiLabel = nullptr;
   for (const auto& child : gameObject().children())
-    if (zw::Label* label = zw::FindLabel(*child)) {
+    if (zw::Label* label = child->GetComponentInChildren<zw::Label>(true)) {
       uiLabel = label;
       break;
     }

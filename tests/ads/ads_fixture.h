@@ -12,6 +12,7 @@
 #include "ads/player_ads.h"
 #include "engine/analytics.h"
 #include "engine/engine.h"
+#include "online/highscores_azure.h"
 #include "support/game_fixture.h"
 
 namespace ads_test {
@@ -54,6 +55,7 @@ class AdsTest : public zw_test::GameTest {
     prefs().SetInt("TestMode", def.testMode ? 1 : 0);  // a playable scene takes it from the store
     AddManagers(1, def.testMode);
     AddLevelRoots(9);
+    AddManager<HighscoresAzure>("Online");  // the score keeper listens only with all its sources
     AddScoring();
   }
 
