@@ -10,9 +10,11 @@
 #include "ads/test_ad_card.h"
 #include "ads/test_ad_network.h"
 #include "ads_fixture.h"
+#include "engine/input/input.h"
 #include "engine/time.h"
 #include "engine/ui/ui_root.h"
 #include "ui/help/button_help_animate.h"
+#include "ui/menus/on_back_key_click.h"
 
 namespace {
 
@@ -201,6 +203,35 @@ TEST_F(OnClickPlayAdsTest, ARewardArrivingAfterALevelChangeGoesToTheLevelItWasOf
   EXPECT_EQ(score_->GetHighScoreForLevel(1, 1), 1500) << "the bonus lands on the game it was offered for";
   EXPECT_EQ(score_->GetScore(), 0) << "not on the new game's score";
   EXPECT_EQ(score_->GetHighScoreForLevel(1, 2), 0) << "nor on the new level's record";
+}
+
+TEST_F(OnClickPlayAdsTest, TheBackKeySkipsTheAdAndPressesNothingBeneathIt) {
+  BuildButton();
+  // The card's Back-like button, as the game-over card's Levels button.
+  zw::GameObject* back = Inactive("Button - Levels", button_->gameObject().parent());
+  zw::Button* backButton = back->AddComponent<zw::Button>();
+  backButton->playClickSound = false;
+  back->AddComponent<OnBackKeyClick>();
+  int backClicks = 0;
+  backButton->onClick.Add(this, 3, [&] { ++backClicks; });
+  back->SetActive(true);
+  Records(5, 1000, 1200, false);
+
+  button_->Click();
+  RunFrames(2);
+  ASSERT_NE(Card(), nullptr);
+  zw::Input::Current()->InjectKeyDown(zw::Key::Escape);
+  RunFrames(1);
+  zw::Input::Current()->InjectKeyUp(zw::Key::Escape);
+  RunFrames(3);
+  EXPECT_EQ(Card(), nullptr) << "skipped";
+  EXPECT_EQ(backClicks, 0) << "the key was the ad's";
+  EXPECT_FALSE(NextLevelOpen());
+  EXPECT_EQ(ads_->AdsStatus, "Google: skipped");
+
+  zw::Input::Current()->InjectKeyDown(zw::Key::Escape);
+  RunFrames(1);
+  EXPECT_EQ(backClicks, 1) << "with the ad gone, the key is the card's again";
 }
 
 TEST_F(OnClickPlayAdsTest, AButtonForTheCurrentLevelUnlocksIt) {
