@@ -31,6 +31,8 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 SAMPLE = 0.05     # seconds between looks at a flying item
 FLIGHT = 2.5      # seconds a throw is followed
 FIRST_ITEM = 0.7  # seconds from the start of a game until its item rests
+# Seconds the game camera takes to glide from level 1 to another level.
+CAMERA_GLIDE = 3.2
 
 
 def default_exe():
@@ -94,7 +96,8 @@ def main():
     try:
         samples = int(round(FLIGHT / SAMPLE))
         hit = "Level_%d/Toss/HitTarget" % a.level
-        start = ["frames 2", "level %d" % a.level, "wait %g" % FIRST_ITEM, "dump %s/start.json" % work]
+        start = ["frames 2", "level %d" % a.level, "wait %g" % (FIRST_ITEM if a.level == 1 else CAMERA_GLIDE),
+                 "dump %s/start.json" % work]
         base = [a.exe, "--headless", "--data-dir", os.path.join(work, "data"), "--fixed-dt", "0.0166667",
                 "--seed", "1", "--size", a.size]
         base += ["--scene-file", a.scene_file] if a.scene_file else ["--scene", str(a.scene)]

@@ -4,7 +4,8 @@
     ./scripts/make-reference-game.py 1 1 three --aim RedBall=-20 --aim BlueCube=20
     ./scripts/make-reference-game.py 1 4 one --aim GreenBall=0:460 ... --right 5 --miss 0
 
-Each item is thrown with the swipe given for its tag: ANGLE in degrees from
+Each item is thrown with the swipe given for its tag (or its name, where
+kinds share a tag): ANGLE in degrees from
 straight up (positive to the right, as the aim sweep prints them) and an
 optional LENGTH in pixels (300). A one-star game throws the first --right
 items so and the rest with the --miss swipe (an angle that scores in no
@@ -24,6 +25,7 @@ import tempfile
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 FIRST_ITEM = 0.7   # seconds from the start of the game until its item rests
+CAMERA_GLIDE = 3.2  # seconds the game camera takes to glide from level 1 to another level
 NEXT_ITEM = 1.05   # seconds after a swipe until the next item rests
 GAME_OVER = 5.6    # seconds after the last throw until the game is over
 SWIPE_SECONDS = 0.25
@@ -89,13 +91,17 @@ def main():
     out = a.out or os.path.join(ROOT, "assets", "scripts", "levels", "%d-%d-%s.txt" % (a.scene, a.level, a.kind))
     work = tempfile.mkdtemp(prefix="zw-make-")
     try:
-        lines = ["frames 3", "level %d" % a.level, "wait %g" % FIRST_ITEM]
+        lines = ["frames 3", "level %d" % a.level, "wait %g" % (FIRST_ITEM if a.level == 1 else CAMERA_GLIDE)]
         throws = 0
         while True:
             run(a, work, lines + ["dump %s/d.json" % work])
             with open(os.path.join(work, "d.json")) as f:
                 d = json.load(f)
             tag = d.get("restingItem")
+            # Kinds that share a tag are named by their template's name.
+            name = d.get("restingItemName") or ""
+            if tag not in aims and name in aims:
+                tag = name
             if not tag or d.get("state") != "Playing" or d.get("tossItemsLeft", 0) <= 0:
                 break
             throws += 1

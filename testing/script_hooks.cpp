@@ -268,6 +268,8 @@ void Dump(nlohmann::json& out) {
   Toss* toss = ActiveToss();
   zw::GameObject* resting = toss ? toss->restingItem() : nullptr;
   out["restingItem"] = resting ? nlohmann::json(resting->tag()) : nlohmann::json();
+  // Kinds that share a tag (told apart by their light) differ by name.
+  out["restingItemName"] = resting ? nlohmann::json(resting->name()) : nlohmann::json();
   out["hint"] = toss && !toss->lastHint().empty() ? nlohmann::json(toss->lastHint()) : nlohmann::json();
   KeyToss* keys = toss ? toss->gameObject().GetComponent<KeyToss>() : nullptr;
   out["keyThrow"] = keys ? nlohmann::json{{"aim", keys->aim()}, {"charging", keys->charging()}, {"power", keys->power()},

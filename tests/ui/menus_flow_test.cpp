@@ -88,7 +88,7 @@ TEST(MenusFlow, ANewPlayerWalksFromTheMainPageIntoAGameAndBack) {
   }
   EXPECT_EQ(Label(scenes, menu + "1/Unlock Message"), "<not shown>");
 
-  // Scene 1's level menu: six levels, only the first open, the others greyed.
+  // Scene 1's level menu: nine levels, only the first open, the others greyed.
   const auto levels = run.Dump("levels");
   EXPECT_EQ(levels["scene"], 1);
   EXPECT_EQ(levels["state"], "LevelSelect");
@@ -96,12 +96,8 @@ TEST(MenusFlow, ANewPlayerWalksFromTheMainPageIntoAGameAndBack) {
   const std::string grid = "HUD/Panel - Levels/Grid/Level ";
   for (int n = 1; n <= 9; ++n) {
     SCOPED_TRACE(n);
-    if (n <= 6) {
-      EXPECT_EQ(levels["buttons"][grid + std::to_string(n)], n == 1);
-      EXPECT_EQ(Contains(levels["greyed"], grid + std::to_string(n) + "/Preview"), n > 1);
-    } else {
-      EXPECT_FALSE(levels["buttons"].contains(grid + std::to_string(n)));
-    }
+    EXPECT_EQ(levels["buttons"][grid + std::to_string(n)], n == 1);
+    EXPECT_EQ(Contains(levels["greyed"], grid + std::to_string(n) + "/Preview"), n > 1);
   }
   // No record is written by looking at the menu.
   EXPECT_FALSE(Read(tmp, "MaxScoreV2_1_2").has);
