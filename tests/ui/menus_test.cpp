@@ -265,16 +265,15 @@ TEST_F(ShippedScenesTest, EveryPreviewIsRenderedInOneFrameAndAgainAfterTheImages
     zw::GameObject* p = menu->previews[static_cast<size_t>(n)].Get();
     return p && p->GetComponent<zw::Sprite>()->mainTexture() != nullptr;
   };
-  for (int n = 0; n < 6; ++n) {
+  for (int n = 0; n < 9; ++n) {
     SCOPED_TRACE(n + 1);
     EXPECT_TRUE(menu->renderTextures[static_cast<size_t>(n)]->IsCreated());
     EXPECT_TRUE(previewShown(n));
   }
-  EXPECT_FALSE(menu->renderTextures[6]->IsCreated()) << "no level 7 in scene 1";
   // The device lost every image: all come back in the next frame.
   for (auto& t : menu->renderTextures) t->Release();
   RunFrames(1);
-  for (int n = 0; n < 6; ++n) EXPECT_TRUE(menu->renderTextures[static_cast<size_t>(n)]->IsCreated()) << n + 1;
+  for (int n = 0; n < 9; ++n) EXPECT_TRUE(menu->renderTextures[static_cast<size_t>(n)]->IsCreated()) << n + 1;
 }
 
 TEST_F(ShippedScenesTest, SettingsSlidersChangeTheMusicAndTheMasterVolumeAtOnce) {
