@@ -104,8 +104,15 @@ TEST_F(SceneFourTest, TheCauldronTakesOnlyTheOrbOfItsCurrentColour) {
   ASSERT_NE(volume, nullptr);
   TossTarget* cauldron = volume->GetComponent<TossTarget>();
   ASSERT_NE(cauldron, nullptr);
-  zw::GameObject* red = world().FindByPath("Level_7/Templates/RedOrb");
-  zw::GameObject* green = world().FindByPath("Level_7/Templates/GreenOrb");
+  // The item templates are inactive: take them from the toss controller.
+  Toss* toss = Extensions::Search(root, "Toss")->GetComponent<Toss>();
+  ASSERT_NE(toss, nullptr);
+  zw::GameObject* red = nullptr;
+  zw::GameObject* green = nullptr;
+  for (auto& t : toss->tossObjects) {
+    if (t.Get() && t->name() == "RedOrb") red = t.Get();
+    if (t.Get() && t->name() == "GreenOrb") green = t.Get();
+  }
   ASSERT_NE(red, nullptr);
   ASSERT_NE(green, nullptr);
   // The brew starts red and turns green after its first hold.
