@@ -132,6 +132,7 @@ class UiSystem : public EngineModule, public PointerListener {
   void EnsureListening();
   void UpdateHover();
   void HandleKeys();
+  void HandleWheel();
   void DrawRoot(UIRoot& root);
   void DrawFocusFrame(UiDrawContext& ctx, const UiFrame& frame);
   bool UnderModal(const Widget& w) const;
