@@ -44,14 +44,15 @@ namespace {
 // Every DHT marker anywhere in the bytes is checked, as the decoder skips
 // bytes it does not understand while it looks for markers.
 bool JpegHuffmanTablesFit(const uint8_t* d, size_t n) {
+  // The decoder reads zeros past the end of the data, and so does this.
+  auto at = [&](size_t i) -> size_t { return i < n ? d[i] : 0; };
   for (size_t i = 0; i + 3 < n; ++i) {
     if (d[i] != 0xff || d[i + 1] != 0xc4) continue;
-    const size_t len = (static_cast<size_t>(d[i + 2]) << 8) | d[i + 3];
-    const size_t end = std::min(n, i + 2 + len);
+    const size_t end = i + 2 + ((at(i + 2) << 8) | at(i + 3));
     // Tables: class and id, 16 counts, then that many symbols.
-    for (size_t t = i + 4; t + 17 <= end;) {
+    for (size_t t = i + 4; t + 1 < end;) {
       size_t codes = 0;
-      for (size_t k = 0; k < 16; ++k) codes += d[t + 1 + k];
+      for (size_t k = 0; k < 16; ++k) codes += at(t + 1 + k);
       if (codes > 256) return false;
       t += 17 + codes;
     }

@@ -105,7 +105,8 @@ namespace {
 TEST(ImageDecode, OverlongHuffmanTablesAreRefused) {
   const char* assets = std::getenv("ZW_TEST_ASSETS");
   ASSERT_NE(assets, nullptr);
-  for (const char* name : {"jpeg-huffman-table-too-long", "jpeg-huffman-table-after-garbage"}) {
+  for (const char* name :
+       {"jpeg-huffman-table-too-long", "jpeg-huffman-table-after-garbage", "jpeg-huffman-table-past-the-end"}) {
     std::ifstream in(std::string(assets) + "/../fuzz/corpus/picture_decode/" + name, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(bytes.empty()) << name;
