@@ -21,6 +21,7 @@
 #include "server/identity_cli.h"
 #include "server/identity_routes.h"
 #include "server/log.h"
+#include "server/seed_scores.h"
 #include "server/tls_cert.h"
 #include "server/url_params.h"
 
@@ -55,6 +56,7 @@ void Send(httplib::Response& res, const zws::Reply& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "seed-scores") return zws::RunSeedScores(argc - 1, argv + 1);
   Options o;
   CLI::App app{"zabberwick-server: leaderboards and friends for Zabberwick over HTTPS."};
   app.add_option("--listen", o.listen, "Address to listen on")->capture_default_str();
