@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 
 #include "engine/engine.h"
@@ -46,7 +47,7 @@ std::string CheckedUrl(std::string url, const std::string& from, const char* wha
   return url;
 }
 
-// One section ("backend", "social") of a settings file, with typed readers
+// One section ("backend", "social", "ads") of a settings file, with typed readers
 // that log a value of the wrong kind and skip it.
 struct Section {
   const std::string& path;
@@ -112,6 +113,35 @@ void ApplySocial(const Section& sec, SocialSettings& s) {
   sec.Seconds("timeoutSeconds", s.timeoutSeconds);
 }
 
+void ApplyAds(const Section& sec, AdsSettings& a) {
+  const std::string& path = sec.path;
+  if (auto f = sec.j.find("testNetwork"); f != sec.j.end()) {
+    if (f->is_boolean())
+      a.testNetwork = f->get<bool>();
+    else
+      zw::log::Error("settings: " + path + ": ads.testNetwork is not true or false; skipped");
+  }
+  if (auto f = sec.j.find("testAdSeconds"); f != sec.j.end()) {
+    if (f->is_number() && f->get<double>() >= 0.5 && f->get<double>() <= 120)
+      a.testAdSeconds = f->get<double>();
+    else
+      zw::log::Error("settings: " + path + ": ads.testAdSeconds must be a number of seconds in 0.5..120; skipped");
+  }
+  sec.Str("googleAppId", a.googleAppId);
+  sec.Str("googlePlacementId", a.googlePlacementId);
+  sec.Str("korvidGameId", a.korvidGameId);
+  sec.Str("korvidPlacementId", a.korvidPlacementId);
+  sec.Str("vungleAppId", a.vungleAppId);
+  std::string vungle = a.vunglePlacementId;
+  sec.Str("vunglePlacementId", vungle);
+  static const std::regex kVungleForm("^[A-Z]+-[0-9]{7}$");
+  if (vungle.empty() || std::regex_match(vungle, kVungleForm)) {
+    a.vunglePlacementId = vungle;
+  } else {
+    zw::log::Error("settings: " + path + ": ads.vunglePlacementId is not of the form ABC-1234567; skipped");
+  }
+}
+
 void ApplyFile(const std::string& path, DeploymentSettings& s) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;
@@ -123,7 +153,7 @@ void ApplyFile(const std::string& path, DeploymentSettings& s) {
     zw::log::Error("settings: " + path + " is not a JSON object; its settings are skipped");
     return;
   }
-  for (const char* name : {"backend", "social"}) {
+  for (const char* name : {"backend", "social", "ads"}) {
     auto it = j.find(name);
     if (it == j.end()) continue;
     if (!it->is_object()) {
@@ -133,8 +163,10 @@ void ApplyFile(const std::string& path, DeploymentSettings& s) {
     const Section sec{path, name, *it};
     if (std::string(name) == "backend") {
       ApplyBackend(sec, s.backend);
-    } else {
+    } else if (std::string(name) == "social") {
       ApplySocial(sec, s.social);
+    } else {
+      ApplyAds(sec, s.ads);
     }
   }
 }

@@ -39,9 +39,26 @@ struct SocialSettings {
   double timeoutSeconds = 30;
 };
 
+// The rewarded video ad networks. Each network part reads its own ids; with
+// none linked and the test network off, no ad ever plays.
+struct AdsSettings {
+  // The built-in test network: plays a stand-in ad inside the game.
+  bool testNetwork = false;
+  // How long the test ad runs before it counts as watched.
+  double testAdSeconds = 5;
+  std::string googleAppId;
+  std::string googlePlacementId;
+  std::string korvidGameId;
+  std::string korvidPlacementId;
+  std::string vungleAppId;
+  // Upper-case letters, "-", seven digits; anything else is dropped.
+  std::string vunglePlacementId;
+};
+
 struct DeploymentSettings {
   BackendSettings backend;
   SocialSettings social;
+  AdsSettings ads;
 
   // Reads the files of assetsDir and dataDir (either may be empty) and the
   // environment. A broken file or value is logged and skipped; the rest stays.

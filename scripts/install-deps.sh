@@ -13,6 +13,7 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
   postgresql libpq-dev
+  chromium
   libgl1-mesa-dri libegl1 libegl-dev libgles-dev
   xvfb xauth
   python3

@@ -158,15 +158,24 @@ std::string Accounts::SetPicture(const std::string& name, const std::string& byt
   return r.rows.empty() ? "there is no account " + NormalName(name) : "";
 }
 
-std::string Accounts::AddFriends(const std::string& a, const std::string& b) {
+std::string Accounts::Both(const std::string& a, const std::string& b, Account& x, Account& y) {
   std::string error;
-  auto x = ByName(a, error);
-  auto y = ByName(b, error);
+  auto first = ByName(a, error);
   if (!error.empty()) return "storage error: " + error;
-  if (!x) return "there is no account " + NormalName(a);
-  if (!y) return "there is no account " + NormalName(b);
-  if (x->id == y->id) return "an account cannot be its own friend";
-  for (const auto& [from, to] : {std::pair{x->id, y->id}, std::pair{y->id, x->id}}) {
+  auto second = ByName(b, error);
+  if (!error.empty()) return "storage error: " + error;
+  if (!first) return "there is no account " + NormalName(a);
+  if (!second) return "there is no account " + NormalName(b);
+  x = *first;
+  y = *second;
+  return "";
+}
+
+std::string Accounts::AddFriends(const std::string& a, const std::string& b) {
+  Account x, y;
+  if (std::string e = Both(a, b, x, y); !e.empty()) return e;
+  if (x.id == y.id) return "an account cannot be its own friend";
+  for (const auto& [from, to] : {std::pair{x.id, y.id}, std::pair{y.id, x.id}}) {
     DbResult r = db_.Exec("INSERT INTO identity_friendships (account_id, friend_id) VALUES (?, ?) ON CONFLICT DO NOTHING",
                           {from, to});
     if (!r.ok) return "storage error: " + r.error;
@@ -175,18 +184,14 @@ std::string Accounts::AddFriends(const std::string& a, const std::string& b) {
 }
 
 std::string Accounts::RemoveFriends(const std::string& a, const std::string& b) {
-  std::string error;
-  auto x = ByName(a, error);
-  auto y = ByName(b, error);
-  if (!error.empty()) return "storage error: " + error;
-  if (!x) return "there is no account " + NormalName(a);
-  if (!y) return "there is no account " + NormalName(b);
+  Account x, y;
+  if (std::string e = Both(a, b, x, y); !e.empty()) return e;
   DbResult r = db_.Exec(
       "DELETE FROM identity_friendships WHERE (account_id = ? AND friend_id = ?) OR (account_id = ? AND friend_id = ?) "
       "RETURNING account_id",
-      {x->id, y->id, y->id, x->id});
+      {x.id, y.id, y.id, x.id});
   if (!r.ok) return "storage error: " + r.error;
-  return r.rows.empty() ? x->name + " and " + y->name + " are not friends" : "";
+  return r.rows.empty() ? x.name + " and " + y.name + " are not friends" : "";
 }
 
 std::vector<Account> Accounts::Select(const std::string& where, const std::vector<DbParam>& params,
@@ -274,6 +279,11 @@ std::string Accounts::IssueToken(const std::string& accountId, int64_t lifetimeS
   DbResult r = db_.Exec("INSERT INTO identity_tokens (token_hash, account_id, expires_at) VALUES (?, ?, ?)",
                         {Sha256Hex(token), accountId, UnixSeconds() + lifetimeSeconds});
   return r.ok ? token : "";
+}
+
+std::string Accounts::RevokeToken(const std::string& token) {
+  DbResult r = db_.Exec("DELETE FROM identity_tokens WHERE token_hash = ?", {Sha256Hex(token)});
+  return r.ok ? "" : r.error;
 }
 
 std::optional<Account> Accounts::TokenHolder(const std::string& token, std::string& error) {

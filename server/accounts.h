@@ -54,11 +54,15 @@ class Accounts {
   // A new access token for the account ("" on a storage failure).
   std::string IssueToken(const std::string& accountId, int64_t lifetimeSeconds);
   std::optional<Account> TokenHolder(const std::string& token, std::string& error);
+  // Ends the login of this token. "" on success.
+  std::string RevokeToken(const std::string& token);
 
   static std::string NormalName(const std::string& name);  // lower case
   static bool ValidName(const std::string& name);
 
  private:
+  // Both accounts by name, or why not.
+  std::string Both(const std::string& a, const std::string& b, Account& x, Account& y);
   std::vector<Account> Select(const std::string& where, const std::vector<DbParam>& params, std::string& error);
   Db& db_;
 };

@@ -77,6 +77,7 @@ h2{font-size:1.5rem;line-height:1.25;margin:0 0 .75rem}
 label{display:block;font-weight:600;margin:1rem 0 .3rem}
 input{width:100%;font:inherit;padding:.7rem .8rem;border:2px solid #c9c1b2;border-radius:.5rem;background:#fff}
 input:focus{outline:none;border-color:#3d8ec9}
+strong.code{white-space:nowrap}
 .code{font-family:ui-monospace,Menlo,Consolas,monospace;letter-spacing:.12em;text-transform:uppercase}
 button{display:block;width:100%;font:inherit;font-weight:700;margin-top:1.5rem;padding:.8rem;border:0;border-radius:.5rem;background:#3d8ec9;color:#fff}
 button.secondary{background:#e4ddd0;color:#222;margin-top:.75rem}

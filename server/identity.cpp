@@ -147,6 +147,18 @@ HttpReply Identity::Handle(const GraphRequest& req) {
     if (req.method != "POST") return GraphError(405, 100, "This request must be a POST.");
     return p == "/device/login" ? DeviceLogin(req) : DeviceStatus(req);
   }
+  if (p == "/me/permissions" && req.method == "DELETE") {
+    // A logout: the token's login ends here.
+    HttpReply error;
+    if (!Holder(req, error)) return error;
+    std::string token = Param(req, "access_token");
+    if (token.empty()) token = req.bearer;
+    if (std::string e = accounts_.RevokeToken(token); !e.empty()) {
+      Log("identity: storage error: " + e);
+      return GraphError(500, 2, "Service temporarily unavailable");
+    }
+    return {200, R"({"success":true})"};
+  }
   if (req.method != "GET") return GraphError(405, 100, "Unsupported " + req.method + " request.");
 
   // Pictures of an id need no token.

@@ -26,7 +26,7 @@ struct IdentityConfig {
 };
 
 struct GraphRequest {
-  std::string method;  // GET, POST
+  std::string method;  // GET, POST, DELETE
   std::string path;    // after the version: "/me", "/104729318476254/picture", "/device/login"
   std::multimap<std::string, std::string> params;  // query and form body, decoded
   std::string bearer;         // from "Authorization: Bearer ..."

@@ -83,7 +83,8 @@ void IdentityRoutes::Page(httplib::Response& res, int status, const std::string&
                  "default-src 'none'; style-src 'self'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'");
   res.set_header("X-Frame-Options", "DENY");
   res.set_header("X-Content-Type-Options", "nosniff");
-  res.set_header("Referrer-Policy", "no-referrer");
+  // "same-origin": the forms' posts still name their origin (no-referrer sends "null").
+  res.set_header("Referrer-Policy", "same-origin");
   res.set_header("Cache-Control", "no-store");
   res.set_content(html, "text/html; charset=utf-8");
 }
@@ -185,6 +186,7 @@ void IdentityRoutes::Confirm(const httplib::Request& req, httplib::Response& res
 void IdentityRoutes::Mount(httplib::Server& s) {
   s.Get(R"(/v2\.10(/.*))", [this](const httplib::Request& req, httplib::Response& res) { Graph(req, res, req.matches[1]); });
   s.Post(R"(/v2\.10(/.*))", [this](const httplib::Request& req, httplib::Response& res) { Graph(req, res, req.matches[1]); });
+  s.Delete(R"(/v2\.10(/.*))", [this](const httplib::Request& req, httplib::Response& res) { Graph(req, res, req.matches[1]); });
   // The public picture address carries no version.
   s.Get(R"((/[0-9]{1,20}/picture))", [this](const httplib::Request& req, httplib::Response& res) {
     Graph(req, res, req.matches[1]);

@@ -115,6 +115,10 @@ TEST_P(IdentityTest, PostsFromOtherSitesAreRefused) {
   Http ok = PostForm(s, "/device", form, server_->Url());
   EXPECT_EQ(ok.status, 200) << ok.body;
   EXPECT_NE(ok.Header("Content-Security-Policy").find("frame-ancestors 'none'"), std::string::npos);
+
+  // The address may carry the code (as a QR code does); only a code is shown.
+  EXPECT_NE(Send("GET", "/device?user_code=bcdfghjk").body.find("value=\"BCDF-GHJK\""), std::string::npos);
+  EXPECT_EQ(Send("GET", "/device?user_code=%3Cscript%3E").body.find("<script>"), std::string::npos);
 }
 
 TEST_P(IdentityTest, GraphAnswersWhatTheGameReads) {
@@ -186,6 +190,16 @@ TEST_P(IdentityTest, GraphAnswersWhatTheGameReads) {
     EXPECT_EQ(h.status, c.status) << c.name << ": " << h.body;
     EXPECT_EQ(ErrorCode(h), c.code) << c.name;
   }
+
+  // A logout ends the token, and only that one.
+  const std::string other = TokenFor("alice");
+  auto cli = httplib::SSLClient("localhost", server_->port());
+  cli.set_ca_cert_path(ca_->caFile().c_str());
+  auto revoked = cli.Delete(("/v2.10/me/permissions?" + t).c_str());
+  ASSERT_TRUE(revoked);
+  EXPECT_EQ(revoked->status, 200);
+  EXPECT_EQ(GraphGet("/v2.10/me?" + t).status, 401);
+  EXPECT_EQ(GraphGet("/v2.10/me?access_token=" + other).status, 200);
 }
 
 TEST_P(IdentityTest, TheBackendLogsInWithIdentityTokens) {
