@@ -2,6 +2,7 @@
 // backend answers (everyone, or the friends made) and the identity service
 // knows; running it again changes nothing; a level without scores is refused.
 #include <algorithm>
+#include <fstream>
 #include <functional>
 
 #include "identity_fixture.h"
@@ -40,8 +41,10 @@ TEST_P(SeedScoresTest, FillsOneLevelsLeaderboardWithNamedPlayers) {
   const std::string id = out.substr(out.rfind('\n', at) + 1, 15);
   EXPECT_EQ(GraphGet("/" + id + "/picture?width=64&height=64").status, 200);
 
-  EXPECT_EQ(Command({"seed-scores", "--scene", "4", "--level", "9"}, &out), 1);
-  EXPECT_NE(out.find("scene 4 level 9 allows no score"), std::string::npos) << out;
+  zw_test::TempDir tmp;
+  std::ofstream(tmp.path() + "/limits.json") << R"({"1": {"1": 11700}})";
+  EXPECT_EQ(Command({"seed-scores", "--scene", "1", "--level", "2", "--level-limits", tmp.path() + "/limits.json"}, &out), 1);
+  EXPECT_NE(out.find("scene 1 level 2 allows no score"), std::string::npos) << out;
   EXPECT_NE(Command({"seed-scores", "--players", "0"}, &out), 0);
 }
 
