@@ -60,6 +60,21 @@ bool JpegHuffmanTablesFit(const uint8_t* d, size_t n) {
   return true;
 }
 
+// True when every chunk of a PNG stream fits in the bytes there are. The
+// decoder sizes its buffers by the lengths the chunks declare, so a short
+// file that claims a huge chunk would make it ask for gigabytes.
+bool PngChunksFit(const uint8_t* d, size_t n) {
+  size_t i = 8;  // after the signature
+  while (i + 8 <= n) {
+    const size_t len = (static_cast<size_t>(d[i]) << 24) | (static_cast<size_t>(d[i + 1]) << 16) |
+                       (static_cast<size_t>(d[i + 2]) << 8) | d[i + 3];
+    if (len > n - i - 8) return false;  // data and CRC must follow
+    if (std::memcmp(d + i + 4, "IEND", 4) == 0) return true;
+    i += 12 + len;
+  }
+  return true;
+}
+
 // The decoder's reason for the last failure, never empty.
 std::string FailureReason() {
   const char* reason = stbi_failure_reason();
@@ -86,6 +101,10 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out, std::strin
   }
   if (size > static_cast<size_t>(INT_MAX)) {
     error = "image too large";
+    return false;
+  }
+  if (std::string_view(SniffImageFormat(data, size)) == "png" && !PngChunksFit(data, size)) {
+    error = "unreadable image (a chunk runs past the end)";
     return false;
   }
   if (std::string_view(SniffImageFormat(data, size)) == "jpeg" && !JpegHuffmanTablesFit(data, size)) {

@@ -100,20 +100,26 @@ TEST(QrCode, AnAddressBecomesASquareWithAQuietZone) {
 
 namespace {
 
-// JPEG files whose Huffman tables list more codes than a table holds (found
-// by fuzzing): refused before the decoder would write past its table.
-TEST(ImageDecode, OverlongHuffmanTablesAreRefused) {
+// Files found by fuzzing that the decoder would mishandle: JPEG Huffman
+// tables listing more codes than a table holds (it would write past it), a
+// PNG chunk claiming gigabytes (it would ask for them). Refused first.
+TEST(ImageDecode, HostileHeadersAreRefused) {
   const char* assets = std::getenv("ZW_TEST_ASSETS");
   ASSERT_NE(assets, nullptr);
-  for (const char* name :
-       {"jpeg-huffman-table-too-long", "jpeg-huffman-table-after-garbage", "jpeg-huffman-table-past-the-end"}) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"jpeg-huffman-table-too-long", "unreadable image (bad Huffman table)"},
+      {"jpeg-huffman-table-after-garbage", "unreadable image (bad Huffman table)"},
+      {"jpeg-huffman-table-past-the-end", "unreadable image (bad Huffman table)"},
+      {"png-huge-chunk", "unreadable image (a chunk runs past the end)"},
+  };
+  for (const auto& [name, want] : cases) {
     std::ifstream in(std::string(assets) + "/../fuzz/corpus/picture_decode/" + name, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(bytes.empty()) << name;
     zw::DecodedImage img;
     std::string error;
     EXPECT_FALSE(zw::DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), img, error)) << name;
-    EXPECT_EQ(error, "unreadable image (bad Huffman table)") << name;
+    EXPECT_EQ(error, want) << name;
   }
 }
 
