@@ -50,7 +50,7 @@ bool JpegHuffmanTablesFit(const uint8_t* d, size_t n) {
     if (d[i] != 0xff || d[i + 1] != 0xc4) continue;
     const size_t end = i + 2 + ((at(i + 2) << 8) | at(i + 3));
     // Tables: class and id, 16 counts, then that many symbols.
-    for (size_t t = i + 4; t + 1 < end;) {
+    for (size_t t = i + 4; t < end;) {
       size_t codes = 0;
       for (size_t k = 0; k < 16; ++k) codes += at(t + 1 + k);
       if (codes > 256) return false;

@@ -110,6 +110,7 @@ TEST(ImageDecode, HostileHeadersAreRefused) {
       {"jpeg-huffman-table-too-long", "unreadable image (bad Huffman table)"},
       {"jpeg-huffman-table-after-garbage", "unreadable image (bad Huffman table)"},
       {"jpeg-huffman-table-past-the-end", "unreadable image (bad Huffman table)"},
+      {"jpeg-huffman-table-one-byte-left", "unreadable image (bad Huffman table)"},
       {"png-huge-chunk", "unreadable image (a chunk runs past the end)"},
   };
   for (const auto& [name, want] : cases) {
