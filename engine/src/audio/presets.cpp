@@ -96,6 +96,7 @@ const std::map<std::string, Builder, std::less<>>& Builders() {
   static const std::map<std::string, Builder, std::less<>> builders = {
       {"click", &Click}, {"whoosh", &Whoosh}, {"hit", &Hit},   {"miss", &Miss},
       {"thud", &Thud},   {"wind", &Wind},     {"music", &audio_presets::ComposeMusic},
+      {"music_ranch", &audio_presets::ComposeRanchMusic},
   };
   return builders;
 }
@@ -120,7 +121,7 @@ std::shared_ptr<const AudioClip> AudioClip::Preset(std::string_view name) {
 }
 
 const std::vector<std::string>& AudioClip::PresetNames() {
-  static const std::vector<std::string> names = {"click", "whoosh", "hit", "miss", "thud", "wind", "music"};
+  static const std::vector<std::string> names = {"click", "whoosh", "hit", "miss", "thud", "wind", "music", "music_ranch"};
   return names;
 }
 

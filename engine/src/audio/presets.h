@@ -8,5 +8,7 @@ constexpr int kRate = 44100;
 
 // The looping background tune.
 AudioClip ComposeMusic();
+// The ranch's looping tune.
+AudioClip ComposeRanchMusic();
 
 }  // namespace zw::audio_presets

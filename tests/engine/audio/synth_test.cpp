@@ -160,12 +160,15 @@ TEST(Presets, LengthsFitTheirUse) {
 }
 
 TEST(Presets, LoopingPresetsAreSeamless) {
-  const auto music = AudioClip::Preset("music");
-  EXPECT_GE(music->duration(), 3.0f);
-  EXPECT_LE(music->duration(), 15.0f);
-  EXPECT_LT(std::fabs(music->samples().front()), 0.01f);
-  EXPECT_LT(std::fabs(music->samples().back()), 0.01f);
-  ExpectSeamless(*music);
+  for (const char* name : {"music", "music_ranch"}) {
+    SCOPED_TRACE(name);
+    const auto music = AudioClip::Preset(name);
+    EXPECT_GE(music->duration(), 3.0f);
+    EXPECT_LE(music->duration(), 15.0f);
+    EXPECT_LT(std::fabs(music->samples().front()), 0.01f);
+    EXPECT_LT(std::fabs(music->samples().back()), 0.01f);
+    ExpectSeamless(*music);
+  }
 
   const auto wind = AudioClip::Preset("wind");
   EXPECT_GE(wind->duration(), 2.0f);
