@@ -9,6 +9,7 @@
 #include <string>
 
 #include "options.h"
+#include "ads/player_ads.h"
 #include "core/player_scene.h"
 #include "engine/engine.h"
 #include "engine/frame_log.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   }
 
   if (opt.testMode) PlayerScene::SetTestModeOverride(true);
+  if (!opt.ads.empty()) PlayerAds::SetTestNetworkOverride(opt.ads == "test");
 
   std::string sceneName = opt.sceneFile.empty() ? zw_app::SceneFileName(opt.scene) : opt.sceneFile;
   const double loadStart = MsSinceStart();

@@ -67,6 +67,7 @@ int ParseOptions(int argc, char** argv, Options& opt) {
   app.add_flag("--tv", opt.tv, "answer as an Android TV box")->disable_flag_override();
   app.add_flag("--test-mode", opt.testMode, "test mode for testers (diagnostics, scene jumps, sound muted)")
       ->disable_flag_override();
+  app.add_option("--ads", opt.ads, "rewarded ads: 'test' plays a stand-in ad inside the game, 'none' plays none");
   app.add_option("--size", size, "window or headless screen size, WxH");
   app.add_option("--script", opt.scriptFile, "play the commands of a script file (fixed 1/60 s frames)")
       ->check(CLI::ExistingFile);
@@ -101,6 +102,10 @@ int ParseOptions(int argc, char** argv, Options& opt) {
   opt.height = std::stoi(m[2]);
   if (opt.width < 16 || opt.height < 16 || opt.width > 16384 || opt.height > 16384) {
     std::fprintf(stderr, "--size: %s is out of range\n", size.c_str());
+    return 2;
+  }
+  if (!opt.ads.empty() && opt.ads != "test" && opt.ads != "none") {
+    std::fprintf(stderr, "--ads: expected 'test' or 'none', got '%s'\n", zw::log::Excerpt(opt.ads).c_str());
     return 2;
   }
   if (opt.sceneFile.find('/') != std::string::npos || opt.sceneFile.find("..") != std::string::npos) {

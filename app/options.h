@@ -21,6 +21,7 @@ struct Options {
   std::string sceneFile;  // a scene file name instead of a scene number
   bool tv = false;
   bool testMode = false;
+  std::string ads;  // --ads: "test" or "none"; "" leaves it to the ads.testNetwork setting
   int width = 1280;
   int height = 720;
   std::string scriptFile;

@@ -18,6 +18,7 @@
 #include "online/change_id.h"
 #include "support/graph_stand_in.h"
 #include "support/pg_cluster.h"
+#include "support/latency.h"
 #include "support/server_process.h"
 #include "support/test_ca.h"
 
@@ -135,28 +136,6 @@ Stand& StandFor(Storage storage) {
   return *stands[storage];
 }
 
-// Runs one request a loop, recording each latency; a failed request ends the run.
-template <typename Request>
-void Measure(benchmark::State& state, Request request) {
-  std::vector<double> micros;
-  micros.reserve(1 << 16);
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const int status = request();
-    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-    if (status != 200 && status != 201) {
-      state.SkipWithError(("request answered " + std::to_string(status)).c_str());
-      break;
-    }
-  }
-  if (micros.empty()) return;
-  std::sort(micros.begin(), micros.end());
-  auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<size_t>(q * micros.size()))]; };
-  state.counters["req/s"] = benchmark::Counter(static_cast<double>(micros.size()), benchmark::Counter::kIsRate);
-  state.counters["p50_us"] = at(0.50);
-  state.counters["p99_us"] = at(0.99);
-}
-
 void BM_LeaderboardRead(benchmark::State& state) {
   Stand& stand = StandFor(static_cast<Storage>(state.range(0)));
   if (!stand.error.empty()) {
@@ -165,7 +144,7 @@ void BM_LeaderboardRead(benchmark::State& state) {
   }
   Client c = stand.NewClient();
   const std::string token = stand.NewPlayer(c);
-  Measure(state, [&] {
+  zw_bench::MeasureLatency(state, [&] {
     auto [status, body] = c.Call("GET", kBoardPath, "", token);
     if (body.size() < 2 * kBoardPlayers) return -1;  // not the seeded board
     return status;
@@ -184,7 +163,7 @@ void BM_ScoreInsert(benchmark::State& state) {
   Client c = stand.NewClient();
   std::string token = stand.NewPlayer(c);
   int n = 0;
-  Measure(state, [&] {
+  zw_bench::MeasureLatency(state, [&] {
     if (n == kLevels * kBest) {  // one login in 58200 inserts, timed with that insert
       token = stand.NewPlayer(c);
       n = 0;

@@ -2,19 +2,30 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/world.h"
 
-void SceneMusic::Awake() {
-  zw::AudioSource* player = music.Get();
+void SceneMusic::Awake() { Apply(); }
+
+// Again at Start: the player may have been built after this component woke.
+void SceneMusic::Start() { Apply(); }
+
+void SceneMusic::Apply() {
+  zw::AudioSource* player = musicPlayer.Get();
+  if (!player) {
+    zw::GameObject* o = zw::World::Get().FindByPath("HUD/Music");
+    player = o ? o->GetComponent<zw::AudioSource>() : nullptr;
+    if (player) musicPlayer = zw::Handle<zw::AudioSource>(player);
+  }
   if (!player || clip.empty() || player->clipName() == clip) return;
   if (!zw::AudioClip::IsPreset(clip)) {
-    zw::log::Warning("SceneMusic: unknown music '" + clip + "'; the scene keeps its music");
+    zw::log::Warning("SceneMusic: no tune named '" + zw::log::Excerpt(clip) + "'; the music stays as it is");
     return;
   }
-  // A player that already sounds (it woke up first) starts over with the new tune.
-  const bool sounding = player->isPlaying() || player->isPaused();
+  const bool playing = player->isPlaying();
   player->SetClip(clip);
-  if (sounding) player->Play();
+  if (playing) player->Play();
 }
 
 ZW_REGISTER_COMPONENT(SceneMusic);

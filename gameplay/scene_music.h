@@ -1,12 +1,9 @@
 #pragma once
-// Gives a playable scene its own tune. The music player is shared by every
-// playable scene (the heads-up display brings it); this component, on an
-// object of the scene, switches that player to the scene's clip when the
-// scene wakes up, before the player starts. The player stays the same, so
-// the stored music volume and the settings' slider still apply. Without a
-// player, or with an unknown clip, the scene keeps whatever music it has.
-//
-//   { "type": "SceneMusic", "music": "HUD/Music", "clip": "music_ranch" }
+// A scene's own tune: on a scene object, it gives the scene's music player
+// (the interface's "Music" source, shared by every scene) the scene's clip,
+// so that each scene plays its own piece at the same music volume. A player
+// that already plays starts over with the new clip; a missing player or an
+// unknown clip changes nothing (the player warns about the clip).
 #include <string>
 
 #include "engine/component.h"
@@ -19,12 +16,16 @@ class AudioSource;
 
 class SceneMusic : public zw::Component {
  public:
-  zw::Handle<zw::AudioSource> music;
-  std::string clip;
+  zw::Handle<zw::AudioSource> musicPlayer;  // default: the object "HUD/Music"
+  std::string clip;                         // a preset name, e.g. "music-sunny"
 
   void Awake() override;
+  void Start() override;
 
   static void Reflect(zw::FieldBuilder<SceneMusic>& f) {
-    f.Field("music", &SceneMusic::music).Field("clip", &SceneMusic::clip);
+    f.Field("musicPlayer", &SceneMusic::musicPlayer).Field("clip", &SceneMusic::clip);
   }
+
+ private:
+  void Apply();
 };

@@ -108,6 +108,8 @@ class Toss : public zw::Component {
   float gameOverCounter() const { return gameOverCounter_; }
   zw::GameObject* restingItem() const { return tossObjectInstance_.Get(); }
   zw::GameObject* hitTarget() const { return hitTarget_.Get(); }
+  // The items thrown in this game that are still in the world.
+  const std::vector<zw::Handle<zw::GameObject>>& thrownItems() const { return thrown_; }
   float restingItemScale() const { return tossObjectCurrentScale_; }
 
   void Awake() override;

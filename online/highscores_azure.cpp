@@ -219,11 +219,11 @@ HighscoreDataModel HighscoresAzure::GetScore(int scene, int level, int score) co
   row.scene = scene;
   row.level = level;
   row.score = score;
-  // The Facebook layer supplies the player's id once it exists; until then
+  // The social layer supplies the player's id once it knows it; until then
   // the server files the row under the logged-in user's own id.
-  row.facebookId = "";
-  row.testData = "false";
   ServiceAzure* service = ServiceAzure::Instance();
+  row.facebookId = service ? service->FacebookUserId() : "";
+  row.testData = "false";
   row.changeId = ChangeId(row.facebookId, scene, level, score,
                           service ? service->changeIdSeparators() : kDefaultChangeIdSeparators);
   return row;

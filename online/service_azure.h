@@ -42,6 +42,10 @@ class ServiceAzure : public zw::Component {
   // "Login error message:") leaves the login as it was; a failure without a
   // reply or with a server error is tried again 30 s later.
   void LoginWithAccessToken(const std::string& accessToken);
+  // The player's social-network id once the social layer knows it ("" until
+  // then); the score rows carry it.
+  const std::string& FacebookUserId() const { return facebookUserId_; }
+  void SetFacebookUserId(std::string id) { facebookUserId_ = std::move(id); }
   // Ends the backend login (the Facebook login ended).
   void Logout();
   bool LoginPending() const { return loginPending_; }
@@ -63,6 +67,7 @@ class ServiceAzure : public zw::Component {
   bool loginPending_ = false;
   uint64_t loginGeneration_ = 0;  // a logout makes older login replies stale
   std::string retryToken_;
+  std::string facebookUserId_;
   float retryIn_ = 0;
 
   static zw::Handle<ServiceAzure> instance_;

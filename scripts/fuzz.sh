@@ -11,7 +11,7 @@ seconds="${1:-60}"
 case "$seconds" in ''|*[!0-9]*) echo "usage: scripts/fuzz.sh SECONDS" >&2; exit 2;; esac
 ./scripts/install-deps.sh
 jobs="${ZW_JOBS:-$(nproc)}"
-targets=(scene_load script_parse prefs_decode)
+targets=(scene_load script_parse prefs_decode graph_reply picture_decode)
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZW_FUZZ=ON \
   -DZW_BUILD_TESTS=ON -DZW_BUILD_BENCH=OFF >/dev/null

@@ -9,10 +9,11 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   nlohmann-json3-dev libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libbullet-dev libepoxy-dev libstb-dev libglm-dev
+  libbullet-dev libepoxy-dev libstb-dev libglm-dev libqrencode-dev
   libfreetype-dev fonts-dejavu-core
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
   postgresql libpq-dev
+  chromium
   libgl1-mesa-dri libegl1 libegl-dev libgles-dev
   xvfb xauth
   python3

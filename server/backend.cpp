@@ -1,9 +1,5 @@
 #include "server/backend.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-#include <openssl/sha.h>
-
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -12,6 +8,7 @@
 #include "online/change_id.h"
 #include "online/row_json.h"
 #include "server/log.h"
+#include "server/secret.h"
 
 namespace zws {
 namespace {
@@ -56,30 +53,6 @@ std::string IsoNow() {
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                 tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
   return buf;
-}
-
-std::string RandomId(size_t bytes) {
-  std::vector<unsigned char> raw(bytes);
-  RAND_bytes(raw.data(), static_cast<int>(bytes));
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : raw) {
-    out += kHex[b >> 4];
-    out += kHex[b & 15];
-  }
-  return out;
-}
-
-std::string Sha256Hex(const std::string& text) {
-  unsigned char d[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), d);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : d) {
-    out += kHex[b >> 4];
-    out += kHex[b & 15];
-  }
-  return out;
 }
 
 // One database row as a JSON object, typed by the table's columns.
@@ -147,7 +120,7 @@ Reply Backend::Login(const std::string& provider, const std::string& body, const
   if (!found.ok) return Error(500, "storage error");
   std::string userId;
   if (found.rows.empty()) {
-    userId = "sid:" + RandomId(16);
+    userId = "sid:" + RandomHex(16);
     DbResult ins = db_.Exec(
         "INSERT INTO users (id, facebook_id, name, global_leaderboard) VALUES (?, ?, ?, 1) "
         "ON CONFLICT (facebook_id) DO NOTHING",
@@ -158,7 +131,7 @@ Reply Backend::Login(const std::string& provider, const std::string& body, const
   }
   userId = *found.rows[0][0];
 
-  const std::string token = RandomId(32);
+  const std::string token = RandomHex(32);
   db_.Exec("DELETE FROM tokens WHERE expires_at < ?", {Now()});
   DbResult saved = db_.Exec("INSERT INTO tokens (token_hash, user_id, expires_at) VALUES (?, ?, ?)",
                             {Sha256Hex(token), userId, Now() + config_.tokenLifetimeSeconds});
@@ -272,7 +245,7 @@ Reply Backend::InsertHighscore(const User& user, const std::string& body) {
       "WHERE excluded.\"score\" > highscores.\"score\" "
       "RETURNING \"id\", \"createdAt\", \"updatedAt\", \"version\", \"deleted\", \"revision\", \"scene\", \"level\", "
       "\"score\", \"userId\", \"facebookId\", \"changeId\", \"testData\"",
-      {RandomId(16), now, now, RandomId(6), int64_t{row.revision}, int64_t{row.scene}, int64_t{row.level},
+      {RandomHex(16), now, now, RandomHex(6), int64_t{row.revision}, int64_t{row.scene}, int64_t{row.level},
        int64_t{row.score}, user.userId, user.facebookId, row.changeId, row.testData.empty() ? "false" : row.testData});
   if (!r.ok) {
     Log("insert failed: " + r.error);
@@ -303,7 +276,7 @@ int Backend::RebuildFriends(const User& user, const std::string& accessToken) {
     db_.Exec(
         "INSERT INTO friends (\"id\", \"createdAt\", \"updatedAt\", \"version\", \"deleted\", \"userId\", "
         "\"facebookId\", \"facebookFriendId\", \"facebookFriendName\", \"testData\") VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?)",
-        {RandomId(16), now, now, RandomId(6), user.userId, user.facebookId, f.id, f.name, std::string("false")});
+        {RandomHex(16), now, now, RandomHex(6), user.userId, user.facebookId, f.id, f.name, std::string("false")});
   }
   return static_cast<int>(friends->size());
 }

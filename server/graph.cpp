@@ -35,6 +35,7 @@ std::optional<std::string> Graph::Get(const std::string& path, const std::string
 }
 
 std::optional<GraphUser> Graph::Me(const std::string& accessToken, std::string& error) const {
+  if (local_) return local_->Me(accessToken, error);
   auto body = Get("/me?fields=id,name", accessToken, error);
   if (!body) return std::nullopt;
   auto j = nlohmann::json::parse(*body, nullptr, false);
@@ -47,6 +48,7 @@ std::optional<GraphUser> Graph::Me(const std::string& accessToken, std::string& 
 }
 
 std::optional<std::vector<GraphUser>> Graph::Friends(const std::string& accessToken, std::string& error) const {
+  if (local_) return local_->Friends(accessToken, error);
   auto body = Get("/me/friends?fields=id,name&limit=500", accessToken, error);
   if (!body) return std::nullopt;
   auto j = nlohmann::json::parse(*body, nullptr, false);

@@ -13,11 +13,21 @@ struct GraphUser {
   std::string name;
 };
 
+// A Graph answered inside this process (the server's identity service).
+class LocalGraph {
+ public:
+  virtual ~LocalGraph() = default;
+  virtual std::optional<GraphUser> Me(const std::string& accessToken, std::string& error) = 0;
+  virtual std::optional<std::vector<GraphUser>> Friends(const std::string& accessToken, std::string& error) = 0;
+};
+
 class Graph {
  public:
   // baseUrl: e.g. https://graph.example/v1 ; caFile: one more CA to trust.
   Graph(std::string baseUrl, std::string caFile) : base_(std::move(baseUrl)), caFile_(std::move(caFile)) {}
-  bool configured() const { return !base_.empty(); }
+  // Asks `local` instead, without any HTTP request.
+  explicit Graph(LocalGraph* local) : local_(local) {}
+  bool configured() const { return local_ || !base_.empty(); }
   // nullopt when the token is refused or the Graph cannot be reached (error says which).
   std::optional<GraphUser> Me(const std::string& accessToken, std::string& error) const;
   std::optional<std::vector<GraphUser>> Friends(const std::string& accessToken, std::string& error) const;
@@ -26,6 +36,7 @@ class Graph {
   std::optional<std::string> Get(const std::string& path, const std::string& accessToken, std::string& error) const;
   std::string base_;
   std::string caFile_;
+  LocalGraph* local_ = nullptr;
 };
 
 }  // namespace zws

@@ -5,4 +5,7 @@
 
 namespace zws {
 void Log(const std::string& line);
+// A request target fit for the log: the values of access_token, code,
+// password, ticket and form_token in its query read "[redacted]".
+std::string RedactedTarget(const std::string& target);
 }

@@ -18,8 +18,12 @@
 #include "online/change_id.h"
 #include "server/backend.h"
 #include "server/db.h"
+#include "server/identity_cli.h"
+#include "server/identity_routes.h"
 #include "server/log.h"
+#include "server/seed_scores.h"
 #include "server/tls_cert.h"
+#include "server/url_params.h"
 
 namespace {
 
@@ -42,28 +46,6 @@ struct Options {
   int dbConnections = 4;
 };
 
-// The query parameters read from the raw target, so that "+" is a space and
-// "%2b" a plus, as the game encodes them.
-std::multimap<std::string, std::string> QueryParams(const std::string& target) {
-  std::multimap<std::string, std::string> params;
-  const size_t q = target.find('?');
-  if (q == std::string::npos) return params;
-  const std::string query = target.substr(q + 1);
-  size_t start = 0;
-  while (start <= query.size()) {
-    size_t end = query.find('&', start);
-    if (end == std::string::npos) end = query.size();
-    const std::string part = query.substr(start, end - start);
-    if (!part.empty()) {
-      const size_t eq = part.find('=');
-      params.emplace(httplib::detail::decode_url(part.substr(0, eq), true),
-                     eq == std::string::npos ? "" : httplib::detail::decode_url(part.substr(eq + 1), true));
-    }
-    start = end + 1;
-  }
-  return params;
-}
-
 std::string Token(const httplib::Request& req) { return req.get_header_value("X-ZUMO-AUTH"); }
 
 void Send(httplib::Response& res, const zws::Reply& r) {
@@ -74,6 +56,7 @@ void Send(httplib::Response& res, const zws::Reply& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "seed-scores") return zws::RunSeedScores(argc - 1, argv + 1);
   Options o;
   CLI::App app{"zabberwick-server: leaderboards and friends for Zabberwick over HTTPS."};
   app.add_option("--listen", o.listen, "Address to listen on")->capture_default_str();
@@ -88,7 +71,7 @@ int main(int argc, char** argv) {
   app.add_option("--key", o.key, "TLS private key (PEM) for --cert");
   app.add_option("--hostname", o.hostnames, "Extra name for the generated certificate (repeatable)");
   app.add_flag("--plain-http", o.plainHttp, "Serve plain HTTP (only behind a TLS proxy)");
-  app.add_option("--graph-url", o.graphUrl, "Base URL of the Graph API that checks access tokens")->required();
+  app.add_option("--graph-url", o.graphUrl, "Base URL of the Graph API that checks access tokens (not with --identity)");
   app.add_option("--graph-ca-file", o.graphCaFile, "One more CA to trust for the Graph API");
   app.add_option("--level-limits", o.levelLimits, "Best possible score of each level (JSON)")->capture_default_str();
   app.add_option("--change-id-separators", o.separators, "The three changeId separators, as the game's")
@@ -99,7 +82,14 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--token-hours", o.tokenHours, "Lifetime of an authentication token")->capture_default_str();
   app.add_option("--max-body-bytes", o.maxBodyBytes, "Longest request body accepted")->capture_default_str();
+  zws::IdentityOptions identity;
+  zws::AddIdentityOptions(app, identity);
   CLI11_PARSE(app, argc, argv);
+  const bool command = zws::IdentityCommandChosen(app);
+  if (!command && identity.enabled == !o.graphUrl.empty()) {
+    std::fprintf(stderr, "zabberwick-server: give either --graph-url (the Graph that checks tokens) or --identity\n");
+    return 2;
+  }
 
   if (o.separators.size() != 3) {
     std::fprintf(stderr, "zabberwick-server: --change-id-separators must be three characters\n");
@@ -129,7 +119,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zabberwick-server: %s\n", dbError.c_str());
     return 1;
   }
-  zws::Backend backend(*db, zws::Graph(o.graphUrl, o.graphCaFile), limits,
+  if (command) return zws::RunIdentityCommand(app, *db, identity);
+
+  // The identity service, when on, answers the server's own token checks.
+  zws::Accounts accounts(*db);
+  zws::DeviceFlow deviceFlow(*db, identity.flow);
+  identity.service.tokenLifetimeSeconds = int64_t{identity.tokenDays} * 24 * 3600;
+  identity.service.requestsPerMinute = o.requestsPerMinute;
+  identity.service.deviceLoginsPerMinute = o.loginsPerMinute;
+  zws::Identity identityService(accounts, deviceFlow, identity.service);
+  zws::IdentityRoutes identityRoutes(identityService, accounts, deviceFlow, {.plainHttp = o.plainHttp});
+  if (identity.enabled) {
+    for (std::string e : {accounts.Migrate(), deviceFlow.Migrate()}) {
+      if (!e.empty()) {
+        std::fprintf(stderr, "zabberwick-server: cannot set up the identity tables: %s\n", e.c_str());
+        return 1;
+      }
+    }
+  }
+  zws::Backend backend(*db, identity.enabled ? zws::Graph(&identityService) : zws::Graph(o.graphUrl, o.graphCaFile), limits,
                        {.changeIdSeparators = o.separators,
                         .tokenLifetimeSeconds = o.tokenHours * 3600,
                         .requestsPerMinute = o.requestsPerMinute,
@@ -178,13 +186,14 @@ int main(int argc, char** argv) {
   s.set_tcp_nodelay(true);  // an answer's head and body go out at once, not one delayed-ACK wait apart
   s.set_write_timeout(10);
   s.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-    zws::Log(req.method + " " + req.path + " " + std::to_string(res.status));  // never headers or bodies
+    // Never headers or bodies; secrets in the query are redacted.
+    zws::Log(req.method + " " + zws::RedactedTarget(req.target) + " " + std::to_string(res.status));
   });
   s.Post(R"(/\.auth/login/([A-Za-z]+))", [&](const httplib::Request& req, httplib::Response& res) {
     Send(res, backend.Login(req.matches[1], req.body, req.remote_addr));
   });
   s.Get(R"(/tables/([A-Za-z]+))", [&](const httplib::Request& req, httplib::Response& res) {
-    Send(res, backend.Query(req.matches[1], QueryParams(req.target), Token(req)));
+    Send(res, backend.Query(req.matches[1], zws::QueryParams(req.target), Token(req)));
   });
   s.Post(R"(/tables/([A-Za-z]+))", [&](const httplib::Request& req, httplib::Response& res) {
     Send(res, backend.Insert(req.matches[1], req.body, Token(req)));
@@ -192,6 +201,7 @@ int main(int argc, char** argv) {
   s.Post(R"(/api/([A-Za-z]+))", [&](const httplib::Request& req, httplib::Response& res) {
     Send(res, backend.Api(req.matches[1], req.body, Token(req)));
   });
+  if (identity.enabled) identityRoutes.Mount(s);
   s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (res.body.empty()) {
       const char* what = res.status == 413 ? "request body too large" : res.status == 404 ? "not found" : "bad request";
@@ -226,8 +236,8 @@ int main(int argc, char** argv) {
     s.stop();
   });
 
-  std::printf("zabberwick-server: listening on %s://%s:%d (%s storage)\n", o.plainHttp ? "http" : "https",
-              o.listen.c_str(), port, db->kind());
+  std::printf("zabberwick-server: listening on %s://%s:%d (%s storage%s)\n", o.plainHttp ? "http" : "https",
+              o.listen.c_str(), port, db->kind(), identity.enabled ? ", identity service" : "");
   std::fflush(stdout);
   s.listen_after_bind();
   listenEnded = true;

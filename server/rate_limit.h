@@ -11,8 +11,14 @@ namespace zws {
 class RateLimit {
  public:
   explicit RateLimit(int perMinute) : perMinute_(perMinute) {}
-  // True when the key may make one more request now.
-  bool Allow(const std::string& key) {
+  // True when the key may make one more request now; counts it.
+  bool Allow(const std::string& key) { return Take(key, 1); }
+  // True when the key could make one more request now; counts nothing (to
+  // check before work whose failure alone is counted with Allow).
+  bool Peek(const std::string& key) { return Take(key, 0); }
+
+ private:
+  bool Take(const std::string& key, int count) {
     if (perMinute_ <= 0) return true;
     const auto now = std::chrono::steady_clock::now();
     std::lock_guard lock(mutex_);
@@ -22,11 +28,10 @@ class RateLimit {
     b.tokens = std::min<double>(perMinute_, b.tokens + elapsed * perMinute_ / 60.0);
     b.last = now;
     if (b.tokens < 1) return false;
-    b.tokens -= 1;
+    b.tokens -= count;
     return true;
   }
 
- private:
   struct Bucket {
     double tokens;
     std::chrono::steady_clock::time_point last;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
@@ -209,6 +210,42 @@ std::string RunTossTo(const std::vector<std::string>& args) {
   return "";
 }
 
+nlohmann::json Point3(zw::Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+
+// Where an object is in the world and on the screen (null when off it).
+nlohmann::json Placed(zw::GameObject& o) {
+  nlohmann::json j{{"world", Point3(o.transform().position())}};
+  auto screen = zw::ScriptRunner::ObjectScreenPoint(o);
+  j["screen"] = screen ? nlohmann::json::array({screen->x, screen->y}) : nlohmann::json();
+  return j;
+}
+
+// The active level's hit target, scoring volumes (with their bookings) and the
+// items thrown in its game, so that a script can see where throws go.
+void DumpThrowing(nlohmann::json& out, Toss* toss) {
+  zw::GameObject* hit = toss ? toss->hitTarget() : nullptr;
+  out["hitTarget"] = hit ? Placed(*hit) : nlohmann::json();
+  nlohmann::json volumes = nlohmann::json::array();
+  PlayerLevel* level = PlayerLevel::Instance();
+  zw::GameObject* root = level ? zw::World::Get().FindWithTag("Level_" + std::to_string(level->GetLevel())) : nullptr;
+  for (int i = 1; root && i <= kMaxTargets; ++i) {
+    zw::GameObject* o = Extensions::Search(root, "TossTarget" + std::to_string(i));
+    const TossTarget* t = o && o->activeInHierarchy() ? o->GetComponent<TossTarget>() : nullptr;
+    if (!t) continue;
+    nlohmann::json v = Placed(*o);
+    v["path"] = o->Path();
+    v["bookings"] = t->bookings();
+    v["lastPoints"] = t->lastPoints();
+    volumes.push_back(std::move(v));
+  }
+  out["volumes"] = std::move(volumes);
+  nlohmann::json thrown = nlohmann::json::array();
+  if (toss)
+    for (const auto& h : toss->thrownItems())
+      if (zw::GameObject* item = h.Get()) thrown.push_back(Placed(*item));
+  out["thrown"] = std::move(thrown);
+}
+
 }  // namespace
 
 void Dump(nlohmann::json& out) {
@@ -231,11 +268,14 @@ void Dump(nlohmann::json& out) {
   Toss* toss = ActiveToss();
   zw::GameObject* resting = toss ? toss->restingItem() : nullptr;
   out["restingItem"] = resting ? nlohmann::json(resting->tag()) : nlohmann::json();
+  // Kinds that share a tag (told apart by their light) differ by name.
+  out["restingItemName"] = resting ? nlohmann::json(resting->name()) : nlohmann::json();
   out["hint"] = toss && !toss->lastHint().empty() ? nlohmann::json(toss->lastHint()) : nlohmann::json();
   KeyToss* keys = toss ? toss->gameObject().GetComponent<KeyToss>() : nullptr;
   out["keyThrow"] = keys ? nlohmann::json{{"aim", keys->aim()}, {"charging", keys->charging()}, {"power", keys->power()},
                                           {"shown", keys->showing()}}
                          : nlohmann::json();
+  DumpThrowing(out, toss);
   nlohmann::json labels = nlohmann::json::object();
   if (zw::World* world = zw::World::Current()) {
     for (zw::Label* label : world->FindComponents<zw::Label>())
@@ -244,16 +284,32 @@ void Dump(nlohmann::json& out) {
   out["labels"] = std::move(labels);
 }
 
+int StarScore(int maxScore, int stars) {
+  // The percentage rule rounds, so start at the exact share and step to the
+  // lowest score that the rule itself rates with the stars.
+  static constexpr int kPercent[] = {0, 50, 80, 100};
+  int s = static_cast<int>(static_cast<int64_t>(maxScore) * kPercent[stars] / 100);
+  while (s > 0 && PlayerScore::StarRating(maxScore, s - 1) >= stars) --s;
+  while (PlayerScore::StarRating(maxScore, s) < stars && s < maxScore) ++s;
+  return s;
+}
+
 std::string ResultLine() {
   PlayerLevel* level = PlayerLevel::Instance();
   PlayerScore* score = PlayerScore::Instance();
   PlayerScene* scene = PlayerScene::Instance();
   if (!score) return "Result: no score keeper in this scene";
   const int stars = score->GetLastStarRating();
-  char buf[200];
-  std::snprintf(buf, sizeof buf, "Result: scene %d, level %d: score %d, high score %d, %d of 3 stars, %s",
-                scene ? scene->GetScene() : 0, level ? level->GetLevel() : 0, score->GetScore(), score->GetHighScore(),
-                stars, stars > 0 ? "won" : "lost");
+  char buf[260];
+  int n = std::snprintf(buf, sizeof buf, "Result: scene %d, level %d: score %d, high score %d, %d of 3 stars, %s",
+                        scene ? scene->GetScene() : 0, level ? level->GetLevel() : 0, score->GetScore(),
+                        score->GetHighScore(), stars, stars > 0 ? "won" : "lost");
+  // The scores that earn one, two and three stars, so a reader sees how far
+  // the game was from the next one.
+  const int maxScore = level ? score->GetMaxScoreForLevel(level->GetLevel()) : 0;
+  if (maxScore > 0 && n > 0 && n < static_cast<int>(sizeof buf))
+    std::snprintf(buf + n, sizeof buf - n, " (stars at %d, %d, %d)", StarScore(maxScore, 1), StarScore(maxScore, 2),
+                  StarScore(maxScore, 3));
   return buf;
 }
 

@@ -6,7 +6,8 @@
 //                        restarts its game) and start playing
 //   expect-state NAME    fail the run unless the game state is NAME
 //                        (Playing, GameOver, Paused, ...)
-//   print-result         print the level, score, high score and stars
+//   print-result         print the level, score, high score, stars and the
+//                        scores that earn each star
 //   toss-to right|wrong [PIXELS [SECONDS]]
 //                        a real swipe (press, drag over the frames, release)
 //                        from the active hit target, PIXELS long (300), aimed
@@ -16,8 +17,10 @@
 //
 // and the dump entries "scene", "level", "state", "score", "highScore",
 // "stars", "tossItems", "tossItemsLeft", "restingItem" (the tag of the item on
-// the active hit target, or null) and "labels" (the path of every active
-// Label to its text).
+// the active hit target, or null), "hitTarget", "volumes" and "thrown" (where
+// the hit target, the level's scoring volumes with their bookings, and the
+// thrown items are in the world and on the screen) and "labels" (the path of
+// every active Label to its text).
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -40,8 +43,12 @@ std::string StartLevel(int n);
 
 // What the dump providers write, for tests.
 void Dump(nlohmann::json& out);
-// The line print-result prints.
+// The line print-result prints: scene, level, score, high score, stars, won
+// or lost, and the scores of the three stars.
 std::string ResultLine();
+// The lowest score that earns a number of stars (1..3) against a max score
+// above 0.
+int StarScore(int maxScore, int stars);
 
 // The swipe angle, in degrees from straight up (positive to the right), that
 // sends a throw from a hit target towards a world point: a throw's path over

@@ -1,5 +1,6 @@
-// The label symbols of the game: ":*" a five-pointed filled star and ":#" a
-// padlock, small vector images rasterised with 4x4 samples a pixel into
+// The label symbols of the game: ":*" a five-pointed filled star, ":#" a
+// padlock, ":G" an open padlock (unlocking) and "!>" a play button on a
+// screen (watching a video), small vector images rasterised with 4x4 samples a pixel into
 // coverage (0..255), registered with the interface toolkit at start-up.
 #include <algorithm>
 #include <cmath>
@@ -78,7 +79,8 @@ SymbolBitmap Star(int size) {
   return b;
 }
 
-SymbolBitmap Lock(int size) {
+// A padlock; an open one has its shackle raised, the left leg out of the body.
+SymbolBitmap Lock(int size, bool open) {
   const float s = static_cast<float>(size);
   const float w = 0.66f * s;
   const float h = 0.84f * s;
@@ -92,14 +94,18 @@ SymbolBitmap Lock(int size) {
   const float holeR = std::max(0.11f * w, 0.9f);
   const float slotW = std::max(0.08f * w, 0.8f);
   const float slotBottom = bodyTop + 0.76f * bodyH;
+  const float lift = open ? 0.22f * h : 0.0f;  // how far the shackle is pulled out
 
   SymbolBitmap b;
   b.width = static_cast<int>(std::ceil(w)) + 2;
   b.height = static_cast<int>(std::ceil(h)) + 2;
   b.top = static_cast<int>(std::lround(h)) + 1;
+  b.height += static_cast<int>(std::ceil(lift));
+  const float originY = 1.0f + lift;
   b.left = std::max(0, static_cast<int>(std::lround(0.05f * s)) - 1);
   b.advance = std::round(w + 0.12f * s);
-  Fill(b, 1.0f, 1.0f, [&](float x, float y) {
+  b.top += static_cast<int>(std::ceil(lift));
+  Fill(b, 1.0f, originY, [&](float x, float y) {
     if (InRoundedRect(x, y, 0, bodyTop, w, h, corner)) {
       const float dx = x - cx, dy = y - holeY;
       const bool hole = dx * dx + dy * dy <= holeR * holeR || (std::abs(dx) <= slotW * 0.5f && y >= holeY && y <= slotBottom);
@@ -107,12 +113,14 @@ SymbolBitmap Lock(int size) {
     }
     // The shackle: half a ring on top, two legs down into the body.
     const float dx = x - cx;
-    if (y <= ro) {
-      const float dy = y - ro;
+    const float sy = y + lift;  // the shackle's own height
+    if (sy <= ro) {
+      const float dy = sy - ro;
       const float d2 = dx * dx + dy * dy;
       return d2 <= ro * ro && d2 >= ri * ri;
     }
-    if (y <= bodyTop + 0.5f) {
+    const float legEnd = open ? ro + 0.5f * (bodyTop - ro) : bodyTop + 0.5f;
+    if (y <= bodyTop + 0.5f && (dx > 0 || sy <= legEnd)) {
       const float ax = std::abs(dx);
       return ax <= ro && ax >= ri;
     }
@@ -121,10 +129,39 @@ SymbolBitmap Lock(int size) {
   return b;
 }
 
+// A rounded screen with a play triangle cut out of it.
+SymbolBitmap Play(int size) {
+  const float s = static_cast<float>(size);
+  const float w = 0.92f * s;
+  const float h = 0.66f * s;
+  const float corner = 0.16f * h;
+  // The triangle: pointing right, centred, a little right of the middle.
+  const float th = 0.46f * h;
+  const float tw = th * 0.87f;
+  const float tx = w * 0.5f - tw * 0.38f;
+  const float ty = h * 0.5f;
+  const Vec tri[3] = {{tx, ty - th * 0.5f}, {tx + tw, ty}, {tx, ty + th * 0.5f}};
+  SymbolBitmap b;
+  b.width = static_cast<int>(std::ceil(w)) + 2;
+  b.height = static_cast<int>(std::ceil(h)) + 2;
+  // Centred on half the height of a capital letter, as the star.
+  b.top = static_cast<int>(std::lround(0.36f * s + h * 0.5f)) + 1;
+  b.left = std::max(0, static_cast<int>(std::lround(0.04f * s)) - 1);
+  b.advance = std::round(w + 0.12f * s);
+  Fill(b, 1.0f, 1.0f, [&](float x, float y) {
+    return InRoundedRect(x, y, 0, 0, w, h, corner) && !InPolygon(tri, 3, x, y);
+  });
+  return b;
+}
+
 SymbolBitmap StarSymbol(int pixelSize) { return Star(std::max(pixelSize, 4)); }
-SymbolBitmap LockSymbol(int pixelSize) { return Lock(std::max(pixelSize, 4)); }
+SymbolBitmap LockSymbol(int pixelSize) { return Lock(std::max(pixelSize, 4), false); }
+SymbolBitmap OpenLockSymbol(int pixelSize) { return Lock(std::max(pixelSize, 4), true); }
+SymbolBitmap PlaySymbol(int pixelSize) { return Play(std::max(pixelSize, 4)); }
 
 }  // namespace
 
 ZW_REGISTER_TEXT_SYMBOL(star, '*', StarSymbol);
 ZW_REGISTER_TEXT_SYMBOL(lock, '#', LockSymbol);
+ZW_REGISTER_TEXT_SYMBOL(open_lock, 'G', OpenLockSymbol);
+ZW_REGISTER_TEXT_SYMBOL_CODE(play, '!', '>', PlaySymbol);

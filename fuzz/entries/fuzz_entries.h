@@ -16,5 +16,10 @@ int ScriptParse(const uint8_t* data, size_t size);
 // Rows of the store, decoded from the bytes (key, kind, value of any SQLite
 // type), written to a store file that is then opened and read back.
 int PrefsDecode(const uint8_t* data, size_t size);
+// A Graph API reply: the first byte picks the HTTP status (200, 400, 404,
+// 500, ...), the rest is the body, judged and decoded into every reply record.
+int GraphReply(const uint8_t* data, size_t size);
+// Bytes decoded as a downloaded picture (PNG or JPEG).
+int PictureDecode(const uint8_t* data, size_t size);
 
 }  // namespace zw_fuzz

@@ -27,6 +27,7 @@ TEST(CommandLine, FlagsOutOfTheirRangeStopWithStatusTwo) {
       {"--seed 12abc", "--seed: expected a whole number"},
       {"--tv=5", "tv was given a disallowed flag override"},
       {"--headless=2", "headless was given a disallowed flag override"},
+      {"--ads yes", "--ads: expected 'test' or 'none', got 'yes'"},
       {"--size 1280x720xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "got '1280x720xxxxxxxxxxxxxxxx...'"},
   };
   for (const Case& c : cases) {

@@ -72,6 +72,37 @@ TEST_F(DeploymentSettingsTest, BadValuesAreSkippedWithAClearLine) {
 
 TEST_F(DeploymentSettingsTest, TheShippedFileLeavesTheGameOffline) {
   EXPECT_EQ(DeploymentSettings::Load(zw_test::AssetsDir(), "").backend.url, "");
+  EXPECT_FALSE(DeploymentSettings::Load(zw_test::AssetsDir(), "").ads.testNetwork) << "no ads by default";
+}
+
+TEST_F(DeploymentSettingsTest, AdSettingsAndTheirBadValues) {
+  Write(assets.path() + "/config.json",
+        R"({"ads":{"testNetwork":true,"testAdSeconds":2,"vunglePlacementId":"DEFAULT-1234567","googleAppId":"g"}})");
+  DeploymentSettings s = DeploymentSettings::Load(assets.path(), data.path());
+  EXPECT_TRUE(s.ads.testNetwork);
+  EXPECT_EQ(s.ads.testAdSeconds, 2);
+  EXPECT_EQ(s.ads.vunglePlacementId, "DEFAULT-1234567");
+  EXPECT_EQ(s.ads.googleAppId, "g");
+
+  struct Case {
+    const char* file;
+    const char* logged;
+  } cases[] = {
+      {R"({"ads":{"vunglePlacementId":"default-1234567"}})", "ads.vunglePlacementId is not of the form"},
+      {R"({"ads":{"vunglePlacementId":"DEFAULT-123456"}})", "ads.vunglePlacementId is not of the form"},
+      {R"({"ads":{"testNetwork":"yes"}})", "ads.testNetwork is not true or false"},
+      {R"({"ads":{"testAdSeconds":0}})", "ads.testAdSeconds must be a number of seconds"},
+      {R"({"ads":[]})", "\"ads\" is not an object"},
+  };
+  for (const Case& c : cases) {
+    Write(data.path() + "/config.json", c.file);
+    zw::LogCapture log;
+    s = DeploymentSettings::Load(assets.path(), data.path());
+    EXPECT_TRUE(log.Contains(c.logged)) << c.file;
+    EXPECT_EQ(s.ads.vunglePlacementId, "DEFAULT-1234567") << "the shipped value stays: " << c.file;
+    EXPECT_TRUE(s.ads.testNetwork) << c.file;
+    EXPECT_EQ(s.ads.testAdSeconds, 2) << c.file;
+  }
 }
 
 }  // namespace

@@ -31,5 +31,7 @@ void ReplayCorpus(const std::string& name, Entry entry) {
 TEST(FuzzCorpusTest, SceneLoad) { ReplayCorpus("scene_load", zw_fuzz::SceneLoad); }
 TEST(FuzzCorpusTest, ScriptParse) { ReplayCorpus("script_parse", zw_fuzz::ScriptParse); }
 TEST(FuzzCorpusTest, PrefsDecode) { ReplayCorpus("prefs_decode", zw_fuzz::PrefsDecode); }
+TEST(FuzzCorpusTest, GraphReply) { ReplayCorpus("graph_reply", zw_fuzz::GraphReply); }
+TEST(FuzzCorpusTest, PictureDecode) { ReplayCorpus("picture_decode", zw_fuzz::PictureDecode); }
 
 }  // namespace

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kLevels = 6;
+constexpr int kLevels = 9;
 
 class SceneOneTest : public zw_test::EngineTest {
  protected:

@@ -45,21 +45,18 @@ TEST_F(SceneTwoTest, PlaysTheRanchTuneOnTheSharedMusicPlayer) {
   ASSERT_NE(music, nullptr);
   auto* player = music->GetComponent<zw::AudioSource>();
   ASSERT_NE(player, nullptr);
-  EXPECT_EQ(player->clipName(), "music_ranch");
+  EXPECT_EQ(player->clipName(), "music-ranch");
   EXPECT_TRUE(player->isMusic());  // still under the music volume
 }
 
-// Without a player, or with a tune the game does not have, the music stays
-// as it was.
-TEST_F(SceneTwoTest, AMissingPlayerOrUnknownTuneLeavesTheMusicAlone) {
+// A tune the game does not have leaves the music as it was.
+TEST_F(SceneTwoTest, AnUnknownTuneLeavesTheMusicAlone) {
   zw::GameObject* o = Inactive("Elsewhere");
   auto* player = o->AddComponent<zw::AudioSource>();
   player->SetClip("music");
   auto* unknown = o->AddComponent<SceneMusic>();
-  unknown->music = player;
+  unknown->musicPlayer = player;
   unknown->clip = "no_such_tune";
-  auto* orphan = o->AddComponent<SceneMusic>();
-  orphan->clip = "music_ranch";
   o->SetActive(true);
   RunFrames(1);
   EXPECT_EQ(player->clipName(), "music");

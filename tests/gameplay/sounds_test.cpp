@@ -208,8 +208,10 @@ TEST_F(SoundsTest, AGameSoundsWhereEachEventHappens) {
     const auto other = zw::AudioClip::Preset(h.what == "hit" ? "miss" : "hit");
     EXPECT_LT(std::fabs(GainNear(*other, h.frame)), 0.15f) << h.what << " at frame " << h.frame;
   }
-  // The music from its first frame on.
-  EXPECT_NEAR(GainNear(*zw::AudioClip::Preset("music"), 0, 1.0f), music->volume(), 0.1f);
+  // Scene 1's own tune, from its first frame on.
+  EXPECT_EQ(music->clipName(), "music-sunny");
+  ASSERT_TRUE(music->clip());
+  EXPECT_NEAR(GainNear(*music->clip(), 0, 1.0f), music->volume(), 0.1f);
 }
 
 TEST_F(SoundsTest, WindIsHeardOnItsLevelAndTheMasterVolumeScalesEverything) {

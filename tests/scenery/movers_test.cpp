@@ -1,5 +1,5 @@
-// The small scenery movers: the camera circling a point, the hovering item
-// and the beating button. All of them stand still while the game is paused.
+// The small scenery movers: the camera circling a point, the hovering item,
+// the beating button and the raft gliding to and fro. All of them stand still while the game is paused.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "engine/world.h"
 #include "scenery/hover_spin.h"
 #include "scenery/pulse_scale.h"
+#include "scenery/shuttle.h"
 #include "scenery/turntable_orbit.h"
 #include "support/engine_fixture.h"
 
@@ -124,6 +125,43 @@ TEST_F(MoversTest, APulseNeverShrinksBelowItsStartAndRestsWhenHidden) {
   button->SetActive(true);
   RunFrames(1);
   EXPECT_LT(button->transform().localScale().x, 2.01f);  // starts again from rest
+}
+
+TEST_F(MoversTest, AShuttleGlidesBetweenItsStartAndTheFarEndFromItsPhase) {
+  zw::GameObject* parent = Inactive("Pond", {10, 0, 0});
+  zw::ObjectDef def;
+  def.name = "Raft";
+  def.active = false;
+  def.parent = parent;
+  def.localPosition = {1, 0, 2};
+  zw::GameObject* raft = engine_->world().CreateObject(def);
+  auto* shuttle = raft->AddComponent<Shuttle>();
+  shuttle->offset = {2, 0, 0};
+  shuttle->period = 1;
+  shuttle->phase = 0.25f;  // a quarter of the trip: half-way out
+  parent->SetActive(true);
+  raft->SetActive(true);
+  RunFrames(1);
+  float low = 10, high = -10;
+  for (int i = 0; i < 60; ++i) {
+    RunFrames(1);
+    const zw::Vec3 at = raft->transform().localPosition();
+    EXPECT_NEAR(at.y, 0, 1e-6f);
+    EXPECT_NEAR(at.z, 2, 1e-6f);
+    low = std::min(low, at.x);
+    high = std::max(high, at.x);
+  }
+  EXPECT_NEAR(low, 1, 2e-3f);   // the start, never beyond it
+  EXPECT_NEAR(high, 3, 2e-3f);  // the far end
+  // A whole period later it is half-way again, and it moves in world space with its parent.
+  EXPECT_NEAR(shuttle->along(), 0.5f, 0.06f);
+  EXPECT_NEAR(raft->transform().position().x, 10 + raft->transform().localPosition().x, 1e-4f);
+
+  zw::Time::Get().SetTimeScale(0);
+  const zw::Vec3 at = raft->transform().localPosition();
+  RunFrames(20);
+  ExpectNear(raft->transform().localPosition(), at, 1e-6f);
+  zw::Time::Get().SetTimeScale(1);
 }
 
 }  // namespace

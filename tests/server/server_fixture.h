@@ -13,7 +13,6 @@
 #include "support/graph_stand_in.h"
 #include "support/pg_cluster.h"
 #include "support/text_file.h"
-#include "support/text_file.h"
 #include "support/server_process.h"
 #include "support/test_ca.h"
 
@@ -59,7 +58,7 @@ class ServerTest : public testing::TestWithParam<Storage> {
     server_.reset();
     zw_test::ServerSetup s{.certPath = cert_->certPath,
                            .keyPath = cert_->keyPath,
-                           .graphUrl = graph_->Url(),
+                           .graphUrl = graph_ ? graph_->Url() : "",
                            .graphCaFile = ca_->caFile(),
                            .extra = std::move(extra)};
     if (GetParam() == Storage::Postgres) {

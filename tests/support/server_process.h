@@ -31,7 +31,8 @@ class ServerProcess {
   // Starts it again on the same port and data (after Kill()).
   bool Start() {
     std::vector<std::string> argv = {ZWS_BINARY, "--listen", "127.0.0.1", "--port", std::to_string(port_),
-                                     "--data-dir", setup_.dataDir, "--graph-url", setup_.graphUrl};
+                                     "--data-dir", setup_.dataDir};
+    if (!setup_.graphUrl.empty()) argv.insert(argv.end(), {"--graph-url", setup_.graphUrl});
     if (!setup_.certPath.empty()) argv.insert(argv.end(), {"--cert", setup_.certPath, "--key", setup_.keyPath});
     if (!setup_.graphCaFile.empty()) argv.insert(argv.end(), {"--graph-ca-file", setup_.graphCaFile});
     if (!setup_.database.empty()) argv.insert(argv.end(), {"--database", setup_.database});
@@ -55,6 +56,7 @@ class ServerProcess {
     return "https://" + host + ":" + std::to_string(port_);
   }
   const std::string& dataDir() const { return setup_.dataDir; }
+  const std::string& database() const { return setup_.database; }
   const std::string& log() const { return log_; }
 
  private:

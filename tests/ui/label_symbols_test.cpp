@@ -1,4 +1,5 @@
-// The game's label symbols: ":*" draws a star and ":#" a padlock.
+// The game's label symbols: ":*" draws a star, ":#" a padlock, ":G" an open
+// padlock and "!>" a play button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +10,8 @@
 
 namespace {
 
-zw::SymbolBitmap Draw(char key, int pixelSize) {
-  const zw::SymbolRasteriser rasterise = zw::FindTextSymbol(static_cast<uint32_t>(key));
+zw::SymbolBitmap Draw(char key, int pixelSize, char prefix = ':') {
+  const zw::SymbolRasteriser rasterise = zw::FindTextSymbol(zw::SymbolCode(prefix, key));
   return rasterise ? rasterise(pixelSize) : zw::SymbolBitmap{};
 }
 
@@ -49,6 +50,29 @@ TEST(LabelSymbols, LockHasShackleBodyAndKeyhole) {
   EXPECT_GT(At(s, 0.5f, 0.04f), 100) << "the top of the shackle";
   EXPECT_EQ(At(s, 0.04f, 0.2f), 0) << "beside the shackle";
   EXPECT_EQ(s.top, static_cast<int>(std::lround(0.84f * 48)) + 1) << "stands on the baseline";
+}
+
+TEST(LabelSymbols, OpenLockHasItsShackleRaisedAndOpenOnTheLeft) {
+  const zw::SymbolBitmap closed = Draw('#', 48);
+  const zw::SymbolBitmap open = Draw('G', 48);
+  ASSERT_GT(open.width, 20);
+  EXPECT_GT(open.height, closed.height) << "the raised shackle adds height";
+  EXPECT_EQ(open.top - open.height, closed.top - closed.height) << "the body stands where the closed one does";
+  // Between the shackle's bend and the body: the right leg only.
+  EXPECT_EQ(At(open, 0.24f, 0.42f), 0) << "the left leg is out of the body";
+  EXPECT_GT(At(open, 0.76f, 0.42f), 100) << "the right leg";
+  EXPECT_GT(At(closed, 0.24f, 0.36f), 100) << "a closed lock has its left leg there";
+  EXPECT_EQ(At(open, 0.2f, 0.9f), 255) << "the body";
+}
+
+TEST(LabelSymbols, PlayIsAScreenWithATriangleCutOut) {
+  const zw::SymbolBitmap s = Draw('>', 48, '!');
+  ASSERT_GT(s.width, 30);
+  EXPECT_EQ(At(s, 0.5f, 0.5f), 0) << "the triangle";
+  EXPECT_EQ(At(s, 0.15f, 0.5f), 255) << "the screen left of it";
+  EXPECT_EQ(At(s, 0.85f, 0.5f), 255) << "and right of it";
+  EXPECT_EQ(At(s, 0.5f, 0.1f), 255) << "above it";
+  EXPECT_EQ(zw::FindTextSymbol(zw::SymbolCode(':', '>')), nullptr) << "\":>\" stays text";
 }
 
 }  // namespace

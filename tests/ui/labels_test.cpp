@@ -240,6 +240,20 @@ TEST_F(StarsTest, ALockedLevelButtonIsDisabledAndGreyUntilItUnlocks) {
   EXPECT_EQ(picture->shader, zw::SpriteShader::TransparentColored);
 }
 
+TEST_F(StarsTest, ALevelButtonOpensAtOnceWhenALevelIsUnlocked) {
+  BuildRatings();
+  zw::GameObject* button = Inactive("Level 5 Button");
+  auto* b = button->AddComponent<zw::Button>();
+  button->SetActive(true);
+  auto* w = AddWidget<LabelStars>("Stars", button, [](LabelStars& s) { s.level = 5; });
+  ASSERT_FALSE(b->isEnabled);
+  // An unlock (a rewarded ad's, say) records 0 for the level and says so.
+  level_->SetLevel(4);
+  score_->UnlockNextLevel();
+  EXPECT_TRUE(b->isEnabled) << "the level menu shows the level open without being shown again";
+  EXPECT_EQ(w->stars, 0);
+}
+
 TEST_F(StarsTest, PopStarsWithNoStarShowsNothingAndLeavesTheButtonEnabled) {
   BuildRatings();
   zw::GameObject* button = Inactive("Level 4 Button");

@@ -4,6 +4,7 @@
 // restart; the rate prompt and its answers; test mode's panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <initializer_list>
@@ -87,7 +88,7 @@ TEST(MenusFlow, ANewPlayerWalksFromTheMainPageIntoAGameAndBack) {
   }
   EXPECT_EQ(Label(scenes, menu + "1/Unlock Message"), "<not shown>");
 
-  // Scene 1's level menu: six levels, only the first open, the others greyed.
+  // Scene 1's level menu: nine levels, only the first open, the others greyed.
   const auto levels = run.Dump("levels");
   EXPECT_EQ(levels["scene"], 1);
   EXPECT_EQ(levels["state"], "LevelSelect");
@@ -95,12 +96,8 @@ TEST(MenusFlow, ANewPlayerWalksFromTheMainPageIntoAGameAndBack) {
   const std::string grid = "HUD/Panel - Levels/Grid/Level ";
   for (int n = 1; n <= 9; ++n) {
     SCOPED_TRACE(n);
-    if (n <= 6) {
-      EXPECT_EQ(levels["buttons"][grid + std::to_string(n)], n == 1);
-      EXPECT_EQ(Contains(levels["greyed"], grid + std::to_string(n) + "/Preview"), n > 1);
-    } else {
-      EXPECT_FALSE(levels["buttons"].contains(grid + std::to_string(n)));
-    }
+    EXPECT_EQ(levels["buttons"][grid + std::to_string(n)], n == 1);
+    EXPECT_EQ(Contains(levels["greyed"], grid + std::to_string(n) + "/Preview"), n > 1);
   }
   // No record is written by looking at the menu.
   EXPECT_FALSE(Read(tmp, "MaxScoreV2_1_2").has);
@@ -120,6 +117,61 @@ TEST(MenusFlow, ANewPlayerWalksFromTheMainPageIntoAGameAndBack) {
   const auto back = run.Dump("back");
   EXPECT_EQ(back["scene"], 0);
   EXPECT_EQ(back["state"], "Start");
+}
+
+// The scene menu opens scenes 2, 3 and 4 at 15, 36 and 60 stars collected in
+// the scenes before them, and not one star earlier. Levels score against a
+// best possible 10000: 10000 is three stars, 8000 two. The last level of each
+// scene before stays starless, since a star there opens the next scene too.
+TEST(MenusFlow, ScenesOpenAtTheirStarCountsAndNotOneStarBefore) {
+  struct Case {
+    int scene;
+    int stars;
+  };
+  for (const Case c : {Case{2, 14}, Case{2, 15}, Case{3, 35}, Case{3, 36}, Case{4, 59}, Case{4, 60}}) {
+    SCOPED_TRACE("scene " + std::to_string(c.scene) + " with " + std::to_string(c.stars) + " stars");
+    TempDir tmp;
+    std::filesystem::create_directories(tmp.path() + "/data");
+    {
+      zw::Prefs prefs;
+      ASSERT_TRUE(prefs.Open(tmp.path() + "/data/prefs.db"));
+      int left = c.stars;
+      for (int scene = 1; scene < c.scene; ++scene) {
+        // Full scenes before the last one; the stars left go to the last
+        // one's levels from level 1 on, three at a time.
+        for (int level = 1; level <= 9; ++level) {
+          const std::string at = std::to_string(scene) + "_" + std::to_string(level);
+          prefs.SetInt("MaxScoreV2_" + at, 10000);
+          const bool last = scene == c.scene - 1;
+          const int stars = last ? std::min(left, level == 9 ? 0 : 3) : 3;
+          if (stars <= 0) break;
+          prefs.SetInt("HighScoreV2_" + at, stars == 3 ? 10000 : stars == 2 ? 8000 : 5000);
+          left -= stars;
+        }
+      }
+      ASSERT_EQ(left, 0);
+      // No rate prompt over the main page: it is not what is looked at here.
+      prefs.SetInt("RatedAndReviewed", -2);
+      prefs.Save();
+      prefs.Close();
+    }
+    const ScriptRun run = RunScript(tmp, "frames 5\npress \"Button - Play\"\nframes 2\ndump DIR/scenes.json\n", "--size 640x360");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto scenes = run.Dump("scenes");
+    const std::string button = "UI Camera/Panel - Scenes/Button - Scene " + std::to_string(c.scene);
+    const int needed = c.scene == 2 ? 15 : c.scene == 3 ? 36 : 60;
+    const bool open = c.stars >= needed;
+    EXPECT_EQ(scenes["buttons"][button], open);
+    if (open) {
+      EXPECT_EQ(Label(scenes, button + "/Stars"), "[c][FFFF00]:*[-][/c] 0/27");
+      EXPECT_EQ(Label(scenes, button + "/Unlock Message").find("You need"), std::string::npos);
+    } else {
+      EXPECT_EQ(Label(scenes, button + "/Stars"), kLocked);
+      EXPECT_EQ(Label(scenes, button + "/Unlock Message"),
+                "\n\n\n\n\n\n\n\nYou need more\nstars to unlock\n" + std::to_string(c.stars) + "/" +
+                    std::to_string(needed) + " [c][FFFF00]:*[-][/c]");
+    }
+  }
 }
 
 TEST(MenusFlow, ALevelChosenInTheFirstFrameGivesTheSameGameAsOneChosenLater) {

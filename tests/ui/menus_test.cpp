@@ -10,6 +10,7 @@
 #include "common/extensions.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
 #include "engine/platform.h"
 #include "engine/ui/button.h"
@@ -265,16 +266,32 @@ TEST_F(ShippedScenesTest, EveryPreviewIsRenderedInOneFrameAndAgainAfterTheImages
     zw::GameObject* p = menu->previews[static_cast<size_t>(n)].Get();
     return p && p->GetComponent<zw::Sprite>()->mainTexture() != nullptr;
   };
-  for (int n = 0; n < 6; ++n) {
+  for (int n = 0; n < 9; ++n) {
     SCOPED_TRACE(n + 1);
     EXPECT_TRUE(menu->renderTextures[static_cast<size_t>(n)]->IsCreated());
     EXPECT_TRUE(previewShown(n));
   }
-  EXPECT_FALSE(menu->renderTextures[6]->IsCreated()) << "no level 7 in scene 1";
   // The device lost every image: all come back in the next frame.
   for (auto& t : menu->renderTextures) t->Release();
   RunFrames(1);
-  for (int n = 0; n < 6; ++n) EXPECT_TRUE(menu->renderTextures[static_cast<size_t>(n)]->IsCreated()) << n + 1;
+  for (int n = 0; n < 9; ++n) EXPECT_TRUE(menu->renderTextures[static_cast<size_t>(n)]->IsCreated()) << n + 1;
+}
+
+TEST_F(ShippedScenesTest, PreviewsShowTheSkyOfTheirOwnScene) {
+  // The level menu is shared; the night graveyard's previews must not show
+  // the day sky the menu's preview camera is made with.
+  Load("Level_04");
+  RunFrames(1);
+  auto* menu = world().FindComponent<ThirdPersonCamera_Menu>();
+  ASSERT_NE(menu, nullptr);
+  const zw::Camera* preview = menu->gameObject().GetComponent<zw::Camera>();
+  const zw::Camera* game = world().FindWithTag("MainCamera")->GetComponent<zw::Camera>();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(preview->clearMode, game->clearMode);
+  EXPECT_EQ(preview->skyTopColor, game->skyTopColor);
+  EXPECT_EQ(preview->skyBottomColor, game->skyBottomColor);
+  EXPECT_LT(preview->skyBottomColor.r, 0.3f) << "a night sky";
 }
 
 TEST_F(ShippedScenesTest, SettingsSlidersChangeTheMusicAndTheMasterVolumeAtOnce) {

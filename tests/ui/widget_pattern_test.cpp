@@ -34,6 +34,7 @@ class WidgetPatternTest : public UiTest {
     Counter scoreChange = [s] { return s->onScoreChange.Count(); };
     Counter highChange = [s] { return s->onHighScoreChange.Count(); };
     Counter maxChange = [s] { return s->onScoreMaxChange.Count(); };
+    Counter lockedChange = [s] { return s->onLockedChange.Count(); };
     Counter targetChange = [s] { return s->onTargetScoreChange.Count(); };
     Counter tossChange = [s] { return s->onTossItemsChange.Count(); };
     Counter levelChange = [l] { return l->onLevelChange.Count(); };
@@ -49,7 +50,8 @@ class WidgetPatternTest : public UiTest {
          {scoreChange, highChange, maxChange, targetChange, levelChange, leaderboard, highscores}},
         {"LabelTossItems", add(std::type_identity<LabelTossItems>{}), {tossChange}},
         {"LabelLevel", add(std::type_identity<LabelLevel>{}), {levelChange}},
-        {"LabelStars", add(std::type_identity<LabelStars>{}), {scoreChange, highChange, maxChange, levelChange, highscores}},
+        {"LabelStars", add(std::type_identity<LabelStars>{}),
+         {scoreChange, highChange, maxChange, lockedChange, levelChange, highscores}},
         {"LabelGameOverScore", add(std::type_identity<LabelGameOverScore>{}), {scoreChange}},
         {"LabelGameOverHighScore", add(std::type_identity<LabelGameOverHighScore>{}), {levelChange, highChange}},
         {"LabelGameOverNewRecord", add(std::type_identity<LabelGameOverNewRecord>{}), {highChange}},

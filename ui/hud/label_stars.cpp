@@ -49,6 +49,7 @@ void LabelStars::AttachHandlers() {
   Listen(ps, ps->onScoreChange, this, &LabelStars::OnScoreChange);
   Listen(ps, ps->onHighScoreChange, this, &LabelStars::OnHighScoreChange);
   Listen(ps, ps->onScoreMaxChange, this, &LabelStars::OnScoreMaxChange);
+  Listen(ps, ps->onLockedChange, this, &LabelStars::OnLockedChange);  // a level opened by an unlock
   PlayerLevel* pl = playerLevel_.Get();
   Listen(pl, pl->onLevelChange, this, &LabelStars::OnLevelChange);
   HighscoresAzure* hs = highscores_.Get();

@@ -45,6 +45,7 @@ class LabelStars : public DisplayWidget {
   void OnScoreMaxChange(int newScoreMax) { SetLabel(); }
   void OnLevelChange(int newLevel, int oldLevel) { SetLabel(); }
   void OnHighscoresRefreshed() { SetLabel(); }
+  void OnLockedChange() { SetLabel(); }
 
   void Awake() override;
 

@@ -2,7 +2,8 @@
 // Clicks the Button on its own object when the back key goes down while the
 // button is shown and enabled: the Back button of a page, the pause button
 // of the play panel, the resume button of the pause panel. A button shown in
-// the frame of the press does not take it (ui/back_key.h).
+// the frame of the press does not take it (ui/back_key.h), nor one beneath a
+// modal box.
 #include "engine/component.h"
 #include "engine/registry.h"
 #include "ui/back_key.h"

@@ -12,6 +12,17 @@
 void ThirdPersonCamera_Menu::Start() {
   currentLevel = 1;
   camera_ = gameObject().GetComponent<zw::Camera>();
+  // The menu is shared by every scene, so the previews take the background
+  // of this scene's game camera: a night scene's previews show its night sky.
+  zw::Camera* preview = camera_.Get();
+  zw::GameObject* mainObject = zw::World::Get().FindWithTag("MainCamera");
+  const zw::Camera* game = mainObject ? mainObject->GetComponent<zw::Camera>() : nullptr;
+  if (preview && game && game != preview) {
+    preview->clearMode = game->clearMode;
+    preview->backgroundColor = game->backgroundColor;
+    preview->skyTopColor = game->skyTopColor;
+    preview->skyBottomColor = game->skyBottomColor;
+  }
   // Fresh previews for this scene: every texture starts without an image.
   renderTextures.clear();
   renderTextures.reserve(previews.size());

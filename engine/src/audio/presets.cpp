@@ -96,7 +96,8 @@ const std::map<std::string, Builder, std::less<>>& Builders() {
   static const std::map<std::string, Builder, std::less<>> builders = {
       {"click", &Click}, {"whoosh", &Whoosh}, {"hit", &Hit},   {"miss", &Miss},
       {"thud", &Thud},   {"wind", &Wind},     {"music", &audio_presets::ComposeMusic},
-      {"music_ranch", &audio_presets::ComposeRanchMusic},
+      {"music-sunny", &audio_presets::ComposeMusicSunny},  {"music-ranch", &audio_presets::ComposeMusicRanch},
+      {"music-dusk", &audio_presets::ComposeMusicDusk},    {"music-night", &audio_presets::ComposeMusicNight},
   };
   return builders;
 }
@@ -121,7 +122,9 @@ std::shared_ptr<const AudioClip> AudioClip::Preset(std::string_view name) {
 }
 
 const std::vector<std::string>& AudioClip::PresetNames() {
-  static const std::vector<std::string> names = {"click", "whoosh", "hit", "miss", "thud", "wind", "music", "music_ranch"};
+  static const std::vector<std::string> names = {"click",       "whoosh",      "hit",        "miss",       "thud",
+                                                  "wind",        "music",       "music-sunny", "music-ranch",
+                                                  "music-dusk",  "music-night"};
   return names;
 }
 

@@ -6,9 +6,11 @@ namespace zw::audio_presets {
 
 constexpr int kRate = 44100;
 
-// The looping background tune.
+// The looping background tunes: the main one, and one for each kind of scene.
 AudioClip ComposeMusic();
-// The ranch's looping tune.
-AudioClip ComposeRanchMusic();
+AudioClip ComposeMusicSunny();
+AudioClip ComposeMusicRanch();
+AudioClip ComposeMusicDusk();
+AudioClip ComposeMusicNight();
 
 }  // namespace zw::audio_presets

@@ -1,4 +1,7 @@
 #include "engine/game_object.h"
+
+#include <array>
+#include <vector>
 #include "engine/log.h"
 
 #include "engine/registry.h"
@@ -37,13 +40,22 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     }
   }
   if (!self.Get()) return;
-  // Handlers may reparent or destroy children: walk a snapshot of handles.
-  std::vector<Handle<GameObject>> kids;
-  kids.reserve(children_.size());
-  for (auto& c : children_) kids.emplace_back(c.get());
-  for (auto& h : kids) {
+  // Handlers may reparent or destroy children: walk a snapshot of handles
+  // (on the stack for the usual few children, so showing and hiding an
+  // object allocates nothing).
+  constexpr size_t kInlineKids = 16;
+  std::array<Handle<GameObject>, kInlineKids> inlineKids;
+  std::vector<Handle<GameObject>> manyKids;
+  const size_t n = children_.size();
+  Handle<GameObject>* kids = inlineKids.data();
+  if (n > kInlineKids) {
+    manyKids.resize(n);
+    kids = manyKids.data();
+  }
+  for (size_t i = 0; i < n; ++i) kids[i] = children_[i].get();
+  for (size_t i = 0; i < n; ++i) {
     if (pendingDestroy_ && now) return;
-    GameObject* k = h.Get();
+    GameObject* k = kids[i].Get();
     if (k && k->parent_ == this) k->UpdateActiveInHierarchy(activeInHierarchy_);
   }
 }

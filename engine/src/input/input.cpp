@@ -50,6 +50,7 @@ void Input::BeginFrame() {
   buttonUp_.fill(0);
   pressedThisFrame_ = false;
   releasedThisFrame_ = false;
+  wheel_ = {0, 0};
 
   // Events injected while applying (by a listener) wait for the next frame.
   applying_.swap(queue_);
@@ -225,6 +226,11 @@ void Input::Apply(const InputEvent& e) {
       buttonHeld_[Index(e.button)] = 0;
       buttonUp_[Index(e.button)] = 1;
       break;
+    case EventType::Wheel:
+      if (e.wheel.x == 0 && e.wheel.y == 0) break;
+      if (observer_) observer_(e);
+      wheel_ += e.wheel;
+      break;
   }
 }
 
@@ -268,6 +274,12 @@ void Input::Inject(const InputEvent& e) {
     case EventType::PointerCancel: CheckPointerId(e.pointerId); break;
     default: break;
   }
+  queue_.push_back(e);
+}
+void Input::InjectWheel(Vec2 notches) {
+  InputEvent e;
+  e.type = EventType::Wheel;
+  e.wheel = notches;
   queue_.push_back(e);
 }
 void Input::InjectKeyDown(Key key) { queue_.push_back({EventType::KeyDown, 0, {}, key}); }

@@ -137,6 +137,15 @@ void InputSdl::Poll(Input& in, bool acceptPlayerInput) {
         if (!acceptPlayerInput || ev.motion.which == SDL_TOUCH_MOUSEID) break;
         in.Apply({T::PointerMove, kMousePointerId, MouseToPixel(ev.motion.windowID, ev.motion.x, ev.motion.y)});
         break;
+      case SDL_MOUSEWHEEL: {
+        if (!acceptPlayerInput || ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+        const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        InputEvent e;
+        e.type = T::Wheel;
+        e.wheel = {flip * static_cast<float>(ev.wheel.x), flip * static_cast<float>(ev.wheel.y)};
+        in.Apply(e);
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {

@@ -97,14 +97,18 @@ RequestId Http::Send(Handle<Component> requester, HttpRequest request, HttpCallb
   t->response.url = t->request.url;
   t->easy = curl_easy_init();
   if (!t->easy) {
-    log::Error("net: cannot create a transfer for " + t->request.url);
+    log::Error("net: cannot create a transfer for " + RedactUrl(t->request.url));
     return 0;
   }
   CURL* e = t->easy;
   const HttpRequest& r = t->request;
   curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, r.followRedirects ? 1L : 0L);
+  if (r.followRedirects) {
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  }
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -133,7 +137,7 @@ RequestId Http::Send(Handle<Component> requester, HttpRequest request, HttpCallb
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
 
   if (curl_multi_add_handle(Multi(multi_), e) != CURLM_OK) {
-    log::Error("net: cannot queue the request for " + r.url);
+    log::Error("net: cannot queue the request for " + RedactUrl(r.url));
     return 0;
   }
   const RequestId id = t->id;

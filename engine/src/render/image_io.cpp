@@ -14,7 +14,10 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <climits>
 #include <cstring>
+
+#include "engine/render/image_decode.h"
 
 namespace zw {
 
@@ -28,6 +31,52 @@ bool ReadImageFile(const std::string& path, std::vector<uint8_t>& rgba, int& wid
   }
   rgba.assign(data, data + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   stbi_image_free(data);
+  return true;
+}
+
+const char* SniffImageFormat(const uint8_t* data, size_t size) {
+  static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (data && size >= 8 && std::memcmp(data, kPng, 8) == 0) return "png";
+  if (data && size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) return "jpeg";
+  return "";
+}
+
+bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out, std::string& error, int maxSide) {
+  out = {};
+  if (size == 0 || !data) {
+    error = "empty image";
+    return false;
+  }
+  if (*SniffImageFormat(data, size) == '\0') {
+    error = "not a PNG or JPEG image";
+    return false;
+  }
+  if (size > static_cast<size_t>(INT_MAX)) {
+    error = "image too large";
+    return false;
+  }
+  const int len = static_cast<int>(size);
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(data, len, &w, &h, &channels)) {
+    const char* reason = stbi_failure_reason();
+    error = reason ? reason : "unreadable image";
+    return false;
+  }
+  if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
+    error = "image is " + std::to_string(w) + " x " + std::to_string(h) + ", over " + std::to_string(maxSide) +
+            " pixels a side";
+    return false;
+  }
+  stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
+  if (!pixels) {
+    const char* reason = stbi_failure_reason();
+    error = reason ? reason : "unreadable image";
+    return false;
+  }
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  stbi_image_free(pixels);
   return true;
 }
 

@@ -21,6 +21,8 @@ namespace zw {
 // The latest frame an `at` may name, and the farthest a recorded point may lie.
 inline constexpr int64_t kMaxAtFrame = 100000000;
 inline constexpr float kMaxRecordedPixel = 100000.0f;
+// Wheel notches one script line may turn.
+inline constexpr float kMaxWheelNotches = 100.0f;
 
 struct ScriptRunner::Command {
   enum class Kind {

@@ -199,6 +199,13 @@ std::string ParseCommand(const std::vector<std::string>& words, ScriptRunner::Co
                      : name == "move" ? InputEventType::PointerMove
                      : name == "up"   ? InputEventType::PointerUp
                                       : InputEventType::PointerCancel;
+  } else if (name == "wheel") {
+    out.kind = Kind::Input;
+    if (!p.Count(2, "wheel X Y")) return p.error;
+    if (!p.Number(0, "X", out.event.wheel.x) || !p.Number(1, "Y", out.event.wheel.y)) return p.error;
+    if (std::fabs(out.event.wheel.x) > kMaxWheelNotches || std::fabs(out.event.wheel.y) > kMaxWheelNotches)
+      return "wheel: at most " + std::to_string(static_cast<int>(kMaxWheelNotches)) + " notches at a time";
+    out.event.type = InputEventType::Wheel;
   } else if (name == "key-down" || name == "key-up") {
     out.kind = Kind::Input;
     if (!p.Count(1, (name + " NAME").c_str())) return p.error;

@@ -59,6 +59,7 @@ std::string ScriptRecorder::InputLine(const InputEvent& e) {
     case InputEventType::KeyUp: return "key-up " + std::string(KeyName(e.key));
     case InputEventType::ButtonDown: return "key-down " + std::string(ControllerButtonName(e.button));
     case InputEventType::ButtonUp: return "key-up " + std::string(ControllerButtonName(e.button));
+    case InputEventType::Wheel: return "wheel " + Number(e.wheel.x) + " " + Number(e.wheel.y);
   }
   return "";
 }

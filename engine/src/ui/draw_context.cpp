@@ -2,6 +2,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/ui/widget.h"
 
 namespace zw {
 bool UiDrawContext::drawing() const { return renderer && renderer->ready(); }
@@ -24,6 +25,14 @@ void UiDrawContext::Rect(const UiRect& design, Color color, const std::shared_pt
 
 void UiDrawContext::PixelQuad(OverlayQuad& quad) {
   if (!drawing()) return;
+  if (clip) {
+    UiRect area = clip->Scaled(scale);
+    if (quad.clip.z > 0) area = Intersect(area, {quad.clip.x, quad.clip.y, quad.clip.z, quad.clip.w});
+    const UiRect self{quad.position.x, quad.position.y, quad.size.x, quad.size.y};
+    // Wholly outside the clip: nothing to hand over.
+    if (area.w <= 0 || area.h <= 0 || (quad.rotationDeg == 0 && Intersect(area, self).w <= 0)) return;
+    quad.clip = {area.x, area.y, area.w, area.h};
+  }
   quad.depth = overlayDepth;
   renderer->SubmitOverlayQuad(quad);
   ++quads;

@@ -99,11 +99,11 @@ void ParseMarkup(std::string_view text, std::vector<TextItem>& out) {
         i += 4;
         continue;
       }
-    } else if (ch == ':' && i + 1 < text.size() &&
-               FindTextSymbol(static_cast<unsigned char>(text[i + 1])) != nullptr) {
+    } else if ((ch == ':' || ch == '!') && i + 1 < text.size() &&
+               FindTextSymbol(SymbolCode(ch, text[i + 1])) != nullptr) {
       TextItem item;
       item.kind = TextItem::Kind::Symbol;
-      item.code = static_cast<unsigned char>(text[i + 1]);
+      item.code = SymbolCode(ch, text[i + 1]);
       item.color = current;
       item.tinted = untinted == 0;
       out.push_back(item);
@@ -143,8 +143,8 @@ std::string PlainText(const std::vector<TextItem>& items) {
     switch (it.kind) {
       case TextItem::Kind::LineBreak: s += '\n'; break;
       case TextItem::Kind::Symbol:
-        s += ':';
-        s += static_cast<char>(it.code);
+        s += (it.code & kBangSymbol) ? '!' : ':';
+        s += static_cast<char>(it.code & 0xFF);
         break;
       case TextItem::Kind::Glyph: {
         const uint32_t cp = it.code;

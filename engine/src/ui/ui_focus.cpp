@@ -30,6 +30,12 @@ void UiSystem::HideFocus() {
   focusVisible_ = false;
 }
 
+int UiSystem::StartFocus() const {
+  for (size_t i = 0; i < candidates_.size(); ++i)
+    if (candidates_[i]->focusFirst) return static_cast<int>(i);
+  return FirstFocus(candidateRects_);
+}
+
 Widget* UiSystem::Navigate(NavDirection direction) {
   FocusCandidates(candidates_);
   candidateRects_.clear();
@@ -42,7 +48,7 @@ Widget* UiSystem::Navigate(NavDirection direction) {
   if (candidates_.empty()) return nullptr;
   int next = current;
   if (current < 0) {
-    next = FirstFocus(candidateRects_);
+    next = StartFocus();
   } else if (focusVisible_) {
     if (now->OnNavigate(direction)) return now;
     const int n = FindNeighbour(candidateRects_, current, direction);
@@ -106,7 +112,7 @@ void UiSystem::HandleKeys() {
       if (!candidates_.empty()) {
         candidateRects_.clear();
         for (Widget* c : candidates_) candidateRects_.push_back(c->ScreenRect());
-        SetFocus(candidates_[static_cast<size_t>(FirstFocus(candidateRects_))]);
+        SetFocus(candidates_[static_cast<size_t>(StartFocus())]);
       }
     }
   }

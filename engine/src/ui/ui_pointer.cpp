@@ -17,9 +17,30 @@ Widget* UiSystem::HitTest(Vec2 pixel) {
     Collect(root, entries_);
     const Vec2 p = root.ScreenToDesign(pixel);
     for (auto e = entries_.rbegin(); e != entries_.rend(); ++e)
-      if (e->widget->TakesPointer() && e->frame.rect.Contains(p)) return e->widget;
+      if (e->widget->TakesPointer() && e->frame.rect.Contains(p) && (!e->frame.clipped || e->frame.clip.Contains(p)))
+        return e->widget;
   }
   return nullptr;
+}
+
+void UiSystem::HandleWheel() {
+  Input* in = Input::Current();
+  if (!in || in != input_) return;
+  const Vec2 notches = in->wheel();
+  if (notches.x == 0 && notches.y == 0) return;
+  // The wheel goes to the top-most widget under the pointer that uses it.
+  SortRoots();
+  const Vec2 pixel = in->pointerPixel();
+  for (auto r = roots_.rbegin(); r != roots_.rend(); ++r) {
+    UIRoot& root = **r;
+    Collect(root, entries_);
+    const Vec2 p = root.ScreenToDesign(pixel);
+    for (auto e = entries_.rbegin(); e != entries_.rend(); ++e) {
+      if (!e->frame.rect.Contains(p) || (e->frame.clipped && !e->frame.clip.Contains(p))) continue;
+      if (!UnderModal(*e->widget)) continue;
+      if (e->widget->OnWheel(notches)) return;
+    }
+  }
 }
 
 UiSystem::Press* UiSystem::FindPress(int pointerId) {

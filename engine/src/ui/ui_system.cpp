@@ -107,7 +107,7 @@ struct Collector {
       if (!w) continue;
       w->Prepare(ppu);
       const UiFrame f = w->Place(parent, s);
-      if (first && !isRoot) childFrame = f;
+      if (first && !isRoot) childFrame = w->ChildFrame(f);
       first = false;
       if (w->enabled()) out.push_back({w, f, w->depth, order++});
     }
@@ -133,6 +133,7 @@ void UiSystem::Collect(UIRoot& root, std::vector<Entry>& out) {
 void UiSystem::BeginFrame() {
   EnsureListening();
   HandleKeys();
+  HandleWheel();
   UpdateHover();
 }
 
@@ -163,10 +164,14 @@ void UiSystem::DrawRoot(UIRoot& root) {
   const Widget* focus = focusVisible_ ? focused_.Get() : nullptr;
   const UiFrame* focusFrame = nullptr;
   for (const Entry& e : entries_) {
+    ctx.clip = e.frame.clipped ? &e.frame.clip : nullptr;
     e.widget->Draw(ctx, e.frame);
     if (e.widget == focus) focusFrame = &e.frame;
   }
-  if (focusFrame) DrawFocusFrame(ctx, *focusFrame);
+  if (focusFrame) {
+    ctx.clip = nullptr;
+    DrawFocusFrame(ctx, *focusFrame);
+  }
 }
 
 void UiSystem::DrawFocusFrame(UiDrawContext& ctx, const UiFrame& frame) {

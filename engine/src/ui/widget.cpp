@@ -1,5 +1,6 @@
 #include "engine/ui/widget.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/game_object.h"
@@ -23,6 +24,13 @@ Vec2 AnchorPoint(Anchor anchor) {
   return {0.5f, 0.5f};
 }
 
+UiRect Intersect(const UiRect& a, const UiRect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.right(), b.right()), y1 = std::min(a.bottom(), b.bottom());
+  if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 UiFrame PassFrame(const UiFrame& parent, Vec2 objectScale) {
   UiFrame f = parent;
   f.scale = parent.scale * objectScale;
@@ -38,6 +46,8 @@ UiFrame Widget::Place(const UiFrame& parent, Vec2 objectScale) const {
   UiFrame f;
   f.scale = parent.scale * objectScale;
   f.alpha = parent.alpha * alpha;
+  f.clipped = parent.clipped;
+  f.clip = parent.clip;
   const UiRect& p = parent.rect;
   if (anchor == Anchor::Stretch) {
     const Vec2 c = p.center() + offset * parent.scale;
@@ -52,6 +62,15 @@ UiFrame Widget::Place(const UiFrame& parent, Vec2 objectScale) const {
   const Vec2 s = ResolvedSize() * f.scale;
   const Vec2 pv = (pivot.x < 0 || pivot.y < 0) ? a : pivot;
   f.rect = {at.x - pv.x * s.x, at.y - pv.y * s.y, s.x, s.y};
+  return f;
+}
+
+UiFrame Widget::ChildFrame(const UiFrame& placed) const {
+  UiFrame f = placed;
+  if (ClipsChildren()) {
+    f.clip = placed.clipped ? Intersect(placed.clip, placed.rect) : placed.rect;
+    f.clipped = true;
+  }
   return f;
 }
 
@@ -78,7 +97,7 @@ bool Widget::ComputeFrame(UiFrame& out) const {
     if (i == 0) break;
     if (Widget* first = o->GetComponent<Widget>()) {
       first->Prepare(rootScale * frame.scale.y * s.y);
-      frame = first->Place(frame, s);
+      frame = first->ChildFrame(first->Place(frame, s));
     } else {
       frame = PassFrame(frame, s);
     }

@@ -160,13 +160,15 @@ TEST(Presets, LengthsFitTheirUse) {
 }
 
 TEST(Presets, LoopingPresetsAreSeamless) {
-  for (const char* name : {"music", "music_ranch"}) {
+  for (const char* name : {"music", "music-sunny", "music-ranch", "music-dusk", "music-night"}) {
     SCOPED_TRACE(name);
     const auto music = AudioClip::Preset(name);
+    ASSERT_TRUE(music);
     EXPECT_GE(music->duration(), 3.0f);
     EXPECT_LE(music->duration(), 15.0f);
     EXPECT_LT(std::fabs(music->samples().front()), 0.01f);
     EXPECT_LT(std::fabs(music->samples().back()), 0.01f);
+    EXPECT_GT(music->Peak(), 0.1f);
     ExpectSeamless(*music);
   }
 

@@ -258,3 +258,34 @@ TEST_F(HttpTest, CertificatesAreVerified) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HttpTest, RedirectsAreFollowedOnlyWhenAsked) {
+  zw_test::LoopbackServer srv;
+  srv.server().Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/here"); });
+  srv.server().Get("/here", [](const httplib::Request&, httplib::Response& res) { res.set_content("arrived", "text/plain"); });
+  ASSERT_TRUE(srv.Start());
+  std::optional<HttpResponse> plain = Fetch({.url = srv.Url() + "/moved"});
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->status, 302);
+  std::optional<HttpResponse> followed = Fetch({.url = srv.Url() + "/moved", .followRedirects = true});
+  ASSERT_TRUE(followed);
+  EXPECT_EQ(followed->status, 200);
+  EXPECT_EQ(followed->body, "arrived");
+}
+
+TEST(RedactUrl, SecretQueryValuesAreHidden) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://g.example/v2.10/me?access_token=SECRET", "https://g.example/v2.10/me?access_token=<redacted>"},
+      {"https://g.example/x?fields=a,b&access_token=SECRET&limit=2",
+       "https://g.example/x?fields=a,b&access_token=<redacted>&limit=2"},
+      {"https://g.example/x?access_token=", "https://g.example/x?access_token=<redacted>"},
+      {"https://g.example/s?code=C1&access_token=T#frag", "https://g.example/s?code=<redacted>&access_token=<redacted>#frag"},
+      {"https://g.example/x?my_access_token=keep", "https://g.example/x?my_access_token=keep"},
+      {"https://g.example/no/query", "https://g.example/no/query"},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(zw::net::RedactUrl(in), want) << in;
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/script/script.h"
+#include "engine/script/script_record.h"
 #include "engine/render/camera.h"
 #include "engine/input/input_fixture.h"
 #include "support/test_env.h"
@@ -69,6 +70,9 @@ TEST_F(ScriptTest, BadLinesFailAtLoadWithTheirLineNumber) {
       {"up 0 1", "up: expected 3 arguments (up ID X Y), got 2"},
       {"down 0 1e9 2", "down: the point is farther than 100000 pixels"},
       {"key-down banana", "key-down: unknown key 'banana'"},
+      {"wheel 1", "wheel: expected 2 arguments (wheel X Y), got 1"},
+      {"wheel 0 up", "wheel: Y 'up' is not a number"},
+      {"wheel 0 101", "wheel: at most 100 notches"},
       {"seed -3", "seed: N '-3' is not a whole number"},
       {"screen 1280", "screen: expected 2 arguments (screen WIDTH HEIGHT), got 1"},
       {"screen 0 720", "screen: WIDTH and HEIGHT must be whole numbers"},
@@ -110,6 +114,7 @@ TEST_F(ScriptTest, GoodScriptLoadsEveryCommand) {
       "cancel 0\n"
       "key-down return\n"
       "key-up pad-start\n"
+      "wheel 0 -2.5\n"
       "seed 18446744073709551615\n"
       "screen 1280 720\n"
       "frame-time 0.016666668\n"
@@ -117,9 +122,19 @@ TEST_F(ScriptTest, GoodScriptLoadsEveryCommand) {
       "screenshot out/a.png\n"
       "dump out/state.json\n");
   ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(runner.commandCount(), 23);
+  EXPECT_EQ(runner.commandCount(), 24);
   EXPECT_EQ(runner.currentLine(), 3);
   EXPECT_FALSE(runner.finished());
+}
+
+TEST_F(ScriptTest, AWheelTurnIsRecordedAsTheLineThatPlaysIt) {
+  zw::InputEvent e;
+  e.type = zw::InputEventType::Wheel;
+  e.wheel = {0, -2.5f};
+  const std::string line = zw::ScriptRecorder::InputLine(e);
+  EXPECT_EQ(line, "wheel 0 -2.5");
+  zw::ScriptRunner runner;
+  EXPECT_TRUE(runner.LoadText(line + "\n").ok);
 }
 
 TEST_F(ScriptTest, MissingFileFails) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ui/markup.h"
+#include "engine/ui/text_symbols.h"
 
 namespace zw {
 namespace {
@@ -78,6 +79,21 @@ TEST(Markup, SymbolsAndLineBreaks) {
   ExpectItems("a\r\nb", {{'a', kWhite, true}, {'\n', kWhite, true}, {'b', kWhite, true}});
   // A colon not followed by * or # is an ordinary character.
   ExpectItems("a:b:", {{'a', kWhite, true}, {':', kWhite, true}, {'b', kWhite, true}, {':', kWhite, true}});
+}
+
+TEST(Markup, BangSymbolsAreTheirOwnFamily) {
+  // "!>" is registered, ":>" and "!*" are not: the prefix is part of the code.
+  const std::vector<TextItem> items = ParseMarkup("!> => :* !* :> !");
+  ASSERT_GE(items.size(), 1u);
+  EXPECT_EQ(items[0].kind, TextItem::Kind::Symbol);
+  EXPECT_EQ(items[0].code, kBangSymbol | '>');
+  int symbols = 0;
+  for (const TextItem& it : items) symbols += it.kind == TextItem::Kind::Symbol ? 1 : 0;
+  EXPECT_EQ(symbols, 2) << "only !> and :* are symbols";
+  EXPECT_EQ(PlainText(items), "!> => :* !* :> !");
+  EXPECT_EQ(FindTextSymbol(SymbolCode(':', '>')), nullptr);
+  EXPECT_NE(FindTextSymbol(SymbolCode('!', '>')), nullptr);
+  EXPECT_FALSE(AddTextSymbol('?', '>', FindTextSymbol(SymbolCode('!', '>')))) << "no third prefix";
 }
 
 TEST(Markup, MalformedMarkupIsShownAsWritten) {

@@ -22,3 +22,4 @@ zw::SymbolBitmap Bar(int pixelSize) { return Filled(pixelSize, 0.5f); }
 
 ZW_REGISTER_TEXT_SYMBOL(test_square, '*', Square);
 ZW_REGISTER_TEXT_SYMBOL(test_bar, '#', Bar);
+ZW_REGISTER_TEXT_SYMBOL_CODE(test_play, '!', '>', Square);

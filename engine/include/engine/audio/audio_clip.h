@@ -2,8 +2,8 @@
 // A sound as mono floating-point samples (-1..1) at a sample rate. Clips are
 // made by the game itself: synthesised from a SynthDef, mixed together, or
 // taken from the named presets ("click", "whoosh", "hit", "miss", "thud",
-// "wind", "music", "music_ranch"). Synthesis is deterministic: the same
-// definition always gives the same samples.
+// "wind", "music"). Synthesis is deterministic: the same definition always
+// gives the same samples.
 #include <cstddef>
 #include <memory>
 #include <string>

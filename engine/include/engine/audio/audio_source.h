@@ -1,7 +1,8 @@
 #pragma once
 // A sound player on a scene object. Scene fields:
 //   "clip"        preset name ("click", "whoosh", "hit", "miss", "thud",
-//                 "wind", "music", "music_ranch"); "" for none
+//                 "wind", "music", and the scenes' tunes "music-sunny",
+//                 "music-ranch", "music-dusk", "music-night"); "" for none
 //   "volume"      0..1 (clamped), default 1
 //   "loop"        repeat until stopped, default false
 //   "playOnStart" play when the component starts, default false

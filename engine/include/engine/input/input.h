@@ -29,13 +29,14 @@ namespace zw {
 
 // One input as the input module applies it (real or injected). Pixels are
 // screen pixels with the origin top left and y down.
-enum class InputEventType : uint8_t { PointerDown, PointerMove, PointerUp, PointerCancel, KeyDown, KeyUp, ButtonDown, ButtonUp };
+enum class InputEventType : uint8_t { PointerDown, PointerMove, PointerUp, PointerCancel, KeyDown, KeyUp, ButtonDown, ButtonUp, Wheel };
 struct InputEvent {
   InputEventType type = InputEventType::PointerMove;
   int pointerId = 0;
   Vec2 pixel{0, 0};
   Key key = Key::Unknown;
   ControllerButton button = ControllerButton::A;
+  Vec2 wheel{0, 0};  // Wheel: notches, x to the right, y away from the user
 };
 
 struct InputDef {
@@ -84,6 +85,8 @@ class Input : public EngineModule {
   bool pointerPressed() const { return pressedThisFrame_; }    // one went down this frame
   bool pointerReleased() const { return releasedThisFrame_; }  // one went up this frame
   int pointerCount() const;                         // pointers down now
+  // Mouse wheel notches turned this frame (x to the right, y away from the user).
+  Vec2 wheel() const { return wheel_; }
 
   // ---- pointer listeners (see engine/input/pointer.h). A listener must be
   // removed before it is destroyed; removing it drops its captures silently.
@@ -100,6 +103,7 @@ class Input : public EngineModule {
   void InjectKeyUp(Key key);
   void InjectButtonDown(ControllerButton b);
   void InjectButtonUp(ControllerButton b);
+  void InjectWheel(Vec2 notches);
   // Ends a held pointer without a release (as when the window loses focus).
   void InjectPointerCancel(int pointerId = 0);
   // Any input event (ids are checked as by the calls above).
@@ -154,6 +158,7 @@ class Input : public EngineModule {
   std::array<Pointer, kMaxPointers> pointers_{};
   Vec2 lastPixel_{0, 0};
   bool pressedThisFrame_ = false;
+  Vec2 wheel_{0, 0};
   bool releasedThisFrame_ = false;
   std::array<uint8_t, kKeyCount> keyHeld_{}, keyDown_{}, keyUp_{};
   std::array<uint8_t, kControllerButtonCount> buttonHeld_{}, buttonDown_{}, buttonUp_{};

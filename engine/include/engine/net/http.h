@@ -13,7 +13,11 @@
 // Certificates are always verified against the system's CA store; a request
 // may name one more CA file to trust (for self-hosted servers), which is
 // trusted in addition to the system store. Only http and https are spoken,
-// and redirects are not followed.
+// and redirects are followed only by requests that ask for it (at most five,
+// to http or https only).
+//
+// URLs in the module's own log lines go through RedactUrl, so a token in a
+// query ("access_token=...") never reaches the log.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -40,6 +44,7 @@ struct HttpRequest {
   long connectTimeoutMs = 10000;
   long totalTimeoutMs = 30000;
   size_t maxReplyBytes = 4 * 1024 * 1024;  // a longer reply fails
+  bool followRedirects = false;
 };
 
 struct HttpResponse {
@@ -52,6 +57,10 @@ struct HttpResponse {
   std::string url;     // the request's URL
   std::string body;    // the reply body (what arrived of it)
 };
+
+// The URL with the value of every secret query parameter ("access_token",
+// "client_secret", "code") replaced by "<redacted>"; for log lines.
+std::string RedactUrl(const std::string& url);
 
 using HttpCallback = std::function<void(const HttpResponse&)>;
 using RequestId = uint64_t;

@@ -24,6 +24,9 @@ class UiDrawContext {
   const UIRoot* root = nullptr;
   uint64_t frame = 0;
   int quads = 0;                // quads handed over so far
+  // Where the widget being drawn may draw (design units), or nullptr: set
+  // per widget from its frame; every quad is clipped to it.
+  const UiRect* clip = nullptr;
 
   bool drawing() const;
   // A rectangle in design units: a texture (uv: min x, min y, max x, max y;

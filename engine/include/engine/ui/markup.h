@@ -6,6 +6,7 @@
 //   [c] [/c]   the enclosed text is not tinted by the label's own colour
 //   :K         the symbol registered for the character K (text_symbols.h),
 //              for example :* for a star; without one it is shown as written
+//   !K         the same for the symbols of the "!" family, for example !>
 //   \n         a line break
 //
 // Text starts white and tinted. Anything that is not one of the forms above
@@ -22,7 +23,7 @@ namespace zw {
 struct TextItem {
   enum class Kind : uint8_t { Glyph, Symbol, LineBreak };
   Kind kind = Kind::Glyph;
-  uint32_t code = 0;     // the Unicode code point (Glyph) or the symbol's key (Symbol)
+  uint32_t code = 0;     // the Unicode code point (Glyph) or the symbol's code (Symbol, SymbolCode)
   Color color{1, 1, 1, 1};
   bool tinted = true;    // false inside [c] ... [/c]
 
@@ -34,7 +35,7 @@ struct TextItem {
 void ParseMarkup(std::string_view text, std::vector<TextItem>& out);
 std::vector<TextItem> ParseMarkup(std::string_view text);
 
-// The shown text without markup (symbols as ":" and their key), mostly for tests
+// The shown text without markup (symbols as their prefix and key), mostly for tests
 // and logs.
 std::string PlainText(const std::vector<TextItem>& items);
 

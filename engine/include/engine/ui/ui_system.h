@@ -132,9 +132,12 @@ class UiSystem : public EngineModule, public PointerListener {
   void EnsureListening();
   void UpdateHover();
   void HandleKeys();
+  void HandleWheel();
   void DrawRoot(UIRoot& root);
   void DrawFocusFrame(UiDrawContext& ctx, const UiFrame& frame);
   bool UnderModal(const Widget& w) const;
+  // Where the focus starts among candidates_ (rects in candidateRects_).
+  int StartFocus() const;
   void SortRoots();
 
   UiSystemDef def_;

@@ -30,6 +30,10 @@
 //
 // Colour: color tints the widget; alpha multiplies the widget and everything
 // below its object.
+//
+// Clipping: a widget whose ClipsChildren() is true (a list view) clips what
+// is drawn below its object to its own rectangle, and presses outside that
+// rectangle miss the widgets below it; nested clips intersect.
 #include <memory>
 
 #include "engine/component.h"
@@ -54,7 +58,12 @@ struct UiFrame {
   UiRect rect;           // design units
   Vec2 scale{1, 1};      // accumulated transform scale
   float alpha = 1;       // accumulated group alpha
+  bool clipped = false;  // drawing is limited to clip (design units)
+  UiRect clip;
 };
+
+// Two rectangles' overlap (zero size when they do not overlap).
+UiRect Intersect(const UiRect& a, const UiRect& b);
 
 class Widget : public Component {
  public:
@@ -68,6 +77,9 @@ class Widget : public Component {
   // Takes presses on its rectangle, so widgets and swipes beneath do not get them
   // (buttons, sliders and toggles always do).
   bool raycastTarget = false;
+  // Keyboard and controller focus starts on this control while it is shown,
+  // wherever it sits (a page's main button); otherwise on the top-left one.
+  bool focusFirst = false;
 
   // ---- placement
   // The size used for placement (a label without a size takes its text's).
@@ -77,6 +89,11 @@ class Widget : public Component {
   virtual void Prepare(float pixelsPerUnit) {}
   // This widget's frame inside a parent frame; objectScale is its object's transform scale.
   UiFrame Place(const UiFrame& parent, Vec2 objectScale) const;
+  // True for a widget that clips its object's children to its rectangle.
+  virtual bool ClipsChildren() const { return false; }
+  // The frame the children of this widget's object see, given the frame
+  // Place gave this widget (the first on its object).
+  UiFrame ChildFrame(const UiFrame& placed) const;
 
   // The widget's root (the nearest UIRoot above or on its object), or nullptr.
   UIRoot* root() const;
@@ -108,6 +125,9 @@ class Widget : public Component {
   // left and right) instead of moving the focus.
   virtual bool OnNavigate(NavDirection direction) { return false; }
   bool focused() const { return focused_; }
+  // Mouse wheel notches (y positive: away from the user) over the widget;
+  // true when it used them.
+  virtual bool OnWheel(Vec2 notches) { return false; }
 
   static void Reflect(FieldBuilder<Widget>& f) { ReflectWidget(f); }
 
@@ -122,7 +142,8 @@ class Widget : public Component {
         .Field("depth", static_cast<int T::*>(&Widget::depth))
         .Field("color", static_cast<Color T::*>(&Widget::color))
         .Field("alpha", static_cast<float T::*>(&Widget::alpha))
-        .Field("raycastTarget", static_cast<bool T::*>(&Widget::raycastTarget));
+        .Field("raycastTarget", static_cast<bool T::*>(&Widget::raycastTarget))
+        .Field("focusFirst", static_cast<bool T::*>(&Widget::focusFirst));
   }
   template <class E>
   static std::vector<std::pair<std::string, E>> AnchorNames() {

@@ -1,0 +1,51 @@
+#pragma once
+// Puts the identity service on the HTTP server: the Graph paths under
+// "/v2.10", the pictures at "/{id}/picture", and the device-login page at
+// "/device" with its forms, guarded against posts from other sites by a
+// per-form token that must match a SameSite cookie.
+#include <httplib.h>
+
+#include "server/accounts.h"
+#include "server/device_flow.h"
+#include "server/identity.h"
+#include "server/rate_limit.h"
+
+namespace zws {
+
+struct IdentityRoutesConfig {
+  bool plainHttp = false;          // no Secure cookie flag; "http://" addresses
+  int pagePostsPerMinute = 30;     // form posts per client address
+  int passwordTriesPerMinute = 10; // wrong passwords per account
+};
+
+class IdentityRoutes {
+ public:
+  IdentityRoutes(Identity& identity, Accounts& accounts, DeviceFlow& flow, IdentityRoutesConfig config)
+      : identity_(identity),
+        accounts_(accounts),
+        flow_(flow),
+        config_(config),
+        pagePosts_(config.pagePostsPerMinute),
+        passwordTries_(config.passwordTriesPerMinute) {}
+  void Mount(httplib::Server& server);
+
+ private:
+  std::string RequestBase(const httplib::Request& req) const;
+  void Graph(const httplib::Request& req, httplib::Response& res, const std::string& path);
+  void ShowForm(const httplib::Request& req, httplib::Response& res);
+  void SignIn(const httplib::Request& req, httplib::Response& res);
+  void Confirm(const httplib::Request& req, httplib::Response& res);
+  // The form token when the post carries one matching its cookie and comes
+  // from this site; "" otherwise.
+  std::string CheckedFormToken(const httplib::Request& req, const std::multimap<std::string, std::string>& form) const;
+  void Page(httplib::Response& res, int status, const std::string& html) const;
+
+  Identity& identity_;
+  Accounts& accounts_;
+  DeviceFlow& flow_;
+  IdentityRoutesConfig config_;
+  RateLimit pagePosts_;
+  RateLimit passwordTries_;
+};
+
+}  // namespace zws
