@@ -18,6 +18,7 @@ import argparse
 import json
 import math
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -26,8 +27,8 @@ import tempfile
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 FIRST_ITEM = 0.7   # seconds from the start of the game until its item rests
 CAMERA_GLIDE = 3.2  # seconds the game camera takes to glide from level 1 to another level
-NEXT_ITEM = 1.05   # seconds after a swipe until the next item rests
-GAME_OVER = 5.6    # seconds after the last throw until the game is over
+NEXT_ITEM = 0.8    # seconds after a swipe until the next swipe (its release comes after the next item rests)
+GAME_OVER = 5.2    # seconds after the last throw until the game is over (5 s and a margin)
 SWIPE_SECONDS = 0.25
 
 
@@ -94,7 +95,9 @@ def main():
         lines = ["frames 3", "level %d" % a.level, "wait %g" % (FIRST_ITEM if a.level == 1 else CAMERA_GLIDE)]
         throws = 0
         while True:
-            run(a, work, lines + ["dump %s/d.json" % work])
+            # The look waits for the next item to rest; the script itself
+            # starts the swipe before that and lets it go after.
+            run(a, work, lines + ["wait 0.3", "dump %s/d.json" % work])
             with open(os.path.join(work, "d.json")) as f:
                 d = json.load(f)
             tag = d.get("restingItem")
@@ -119,7 +122,9 @@ def main():
     finally:
         shutil.rmtree(work, ignore_errors=True)
     head = ["# Scene %d, level %d: %s." % (a.scene, a.level,
-                                           "three stars" if a.kind == "three" else "exactly one star")]
+                                           "three stars" if a.kind == "three" else "exactly one star"),
+            "# Written by: scripts/make-reference-game.py " + " ".join(
+                shlex.quote(x) for x in sys.argv[1:] if not x.startswith("--exe") and not x.startswith("--out"))]
     os.makedirs(os.path.dirname(out), exist_ok=True)
     with open(out, "w") as f:
         f.write("\n".join(head + lines) + "\n")

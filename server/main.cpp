@@ -56,7 +56,7 @@ void Send(httplib::Response& res, const zws::Reply& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "seed-scores") return zws::RunSeedScores(argc - 1, argv + 1);
+  if (int status = 0; zws::SeedScoresChosen(argc, argv, status)) return status;
   Options o;
   CLI::App app{"zabberwick-server: leaderboards and friends for Zabberwick over HTTPS."};
   app.add_option("--listen", o.listen, "Address to listen on")->capture_default_str();

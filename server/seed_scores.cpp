@@ -52,8 +52,6 @@ int Fail(const std::string& what) {
   return 1;
 }
 
-}  // namespace
-
 int RunSeedScores(int argc, char** argv) {
   std::string dataDir = "zabberwick-server-data";
   std::string database;
@@ -148,6 +146,20 @@ int RunSeedScores(int argc, char** argv) {
               friendsOf.empty() ? "" : (", " + std::to_string(std::min(friends, players)) + " of them friends of " +
                                         Accounts::NormalName(friendsOf)).c_str());
   return 0;
+}
+
+}  // namespace
+
+bool SeedScoresChosen(int argc, char** argv, int& status) {
+  int at = -1;
+  for (int i = 1; i < argc && at < 0; ++i)
+    if (std::string(argv[i]) == "seed-scores") at = i;
+  if (at < 0) return false;
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i)
+    if (i != at) rest.push_back(argv[i]);
+  status = RunSeedScores(static_cast<int>(rest.size()), rest.data());
+  return true;
 }
 
 }  // namespace zws

@@ -8,7 +8,9 @@
 
 namespace zws {
 
-// argv[0] is "seed-scores"; the process's exit status.
-int RunSeedScores(int argc, char** argv);
+// When the command line names "seed-scores" (before or after the storage
+// options), runs it with the other arguments and sets status to the
+// process's exit status; false otherwise.
+bool SeedScoresChosen(int argc, char** argv, int& status);
 
 }  // namespace zws

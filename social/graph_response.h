@@ -25,7 +25,7 @@ FBResponse<T> JudgeGraphReply(const zw::net::HttpResponse& http) {
   r.Content = http.body;
   r.StatusCode = http.failed ? 0 : http.status;
   if (http.failed) {
-    r.ErrorMessage = http.error;
+    r.ErrorMessage = http.error.empty() ? "no reply" : http.error;
   } else if (r.StatusCode < 200 || r.StatusCode > 299) {
     auto error = GraphError(r.Content);
     r.ErrorMessage = error && !error->message.empty() ? error->message : "HTTP status " + std::to_string(r.StatusCode);

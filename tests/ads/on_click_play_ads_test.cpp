@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ads/label_ads_status.h"
 #include "ads/on_click_play_ads.h"
 #include "ads/test_ad_card.h"
 #include "ads/test_ad_network.h"
@@ -280,6 +281,47 @@ TEST_F(OnClickPlayAdsTest, LabelsWithAndWithoutANetworkInAndOutOfTestMode) {
     EXPECT_FALSE(button_->isEnabled);
     engine_.reset();
     analytics_.Clear();
+  }
+}
+
+TEST_F(OnClickPlayAdsTest, TheReadyLettersShowWhichNetworkHasAnAd) {
+  struct Case {
+    bool manager, testNetwork;
+    const char* g;
+    const char* k;
+    const char* v;
+  } cases[] = {
+      {false, false, "GE", "KE", "VE"},  // no ads manager to ask
+      {true, false, "", "", ""},
+      {true, true, "G", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.manager ? "manager" : "no manager") + (c.testNetwork ? ", test network" : ""));
+    Build();
+    if (c.manager) {
+      AddAds();
+      if (c.testNetwork)
+        ads_->SetNetwork(NextAd::Google, std::make_unique<TestAdNetwork>(TestAdNetworkDef{.adSeconds = 0.5}));
+      Wake();
+    }
+    auto letter = [&]<class L>(const char* name) {
+      zw::GameObject* o = Inactive(name);
+      zw::Label* label = o->AddComponent<zw::Label>();
+      o->AddComponent<L>();
+      o->SetActive(true);
+      return label;
+    };
+    zw::Label* g = letter.operator()<LabelGoogleAdsStatus>("G");
+    zw::Label* k = letter.operator()<LabelKorvidAdsStatus>("K");
+    zw::Label* v = letter.operator()<LabelVungleAdsStatus>("V");
+    zw::Label* id = letter.operator()<LabelGoogleAdsID>("ID");
+    id->SetText("placeholder");
+    RunFrames(1);
+    EXPECT_EQ(g->text(), c.g);
+    EXPECT_EQ(k->text(), c.k);
+    EXPECT_EQ(v->text(), c.v);
+    EXPECT_EQ(id->text(), "");
+    engine_.reset();
   }
 }
 

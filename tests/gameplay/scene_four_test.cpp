@@ -8,8 +8,10 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/extensions.h"
+#include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/light.h"
@@ -28,9 +30,10 @@ constexpr int kLevels = 9;
 
 class SceneFourTest : public zw_test::EngineTest {
  protected:
+  virtual std::vector<std::string> Skipped() const { return {"render", "audio"}; }
   void SetUp() override {
     zw::EngineDef cfg = zw_test::HeadlessConfig();
-    cfg.skipModules = {"render", "audio"};
+    cfg.skipModules = Skipped();
     engine_ = std::make_unique<zw::Engine>(cfg);
     zw::SceneLoadResult r = world().LoadScene("Level_04");
     ASSERT_TRUE(r.ok) << r.error;
@@ -121,6 +124,21 @@ TEST_F(SceneFourTest, TheCauldronTakesOnlyTheOrbOfItsCurrentColour) {
   RunSeconds(7);
   EXPECT_FALSE(cauldron->Matches(*red));
   EXPECT_TRUE(cauldron->Matches(*green));
+}
+
+// With sound: the scene plays its own tune on the display's music player.
+class SceneFourSoundTest : public SceneFourTest {
+ protected:
+  std::vector<std::string> Skipped() const override { return {"render"}; }
+};
+
+TEST_F(SceneFourSoundTest, PlaysTheGraveyardsOwnTune) {
+  zw::GameObject* player = world().FindByPath("HUD/Music");
+  ASSERT_NE(player, nullptr);
+  auto* music = player->GetComponent<zw::AudioSource>();
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->clipName(), "music-night");
+  EXPECT_TRUE(music->isPlaying());
 }
 
 }  // namespace

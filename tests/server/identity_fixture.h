@@ -32,7 +32,7 @@ class IdentityTest : public ServerTest {
   }
 
   void StartIdentity(std::vector<std::string> extra) {
-    extra.insert(extra.begin(), {"--identity", "--device-poll-seconds", "1"});
+    extra.insert(extra.begin(), {"--identity", "--device-poll-seconds", "3"});
     StartServer(extra);
   }
 
@@ -75,6 +75,7 @@ class IdentityTest : public ServerTest {
     cli.set_ca_cert_path(ca_->caFile().c_str());
     cli.enable_server_certificate_verification(true);
     cli.set_url_encode(false);
+    cli.set_read_timeout(60);  // a password check is slow by design, slower still on a loaded machine
     auto res = method == "GET" ? cli.Get(path.c_str(), headers) : cli.Post(path.c_str(), headers, body, type.c_str());
     Http h;
     if (!res) return h;
@@ -146,7 +147,7 @@ class IdentityTest : public ServerTest {
     return j.is_object() && j.contains("access_token") ? j["access_token"].get<std::string>() : "";
   }
 
-  static void WaitInterval() { std::this_thread::sleep_for(std::chrono::milliseconds(1000)); }
+  static void WaitInterval() { std::this_thread::sleep_for(std::chrono::milliseconds(3000)); }
 };
 
 }  // namespace zws_test

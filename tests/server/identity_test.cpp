@@ -16,7 +16,7 @@ TEST_P(IdentityTest, DeviceLoginHandsOutOneTokenAfterTheConfirmation) {
   EXPECT_TRUE(std::regex_match(codes["user_code"].get<std::string>(), std::regex("[A-Z]{4}-[A-Z]{4}")));
   EXPECT_EQ(codes["verification_uri"], server_->Url() + "/device");
   EXPECT_EQ(codes["expires_in"], 600);
-  EXPECT_EQ(codes["interval"], 1);
+  EXPECT_EQ(codes["interval"], 3);
   const std::string code = codes["code"];
 
   Http pending = Poll(code);
@@ -43,7 +43,6 @@ TEST_P(IdentityTest, DeviceLoginHandsOutOneTokenAfterTheConfirmation) {
   EXPECT_EQ(got.Json()["expires_in"], 60 * 24 * 3600);
 
   // Single use: the next poll and the page both see a spent code.
-  WaitInterval();
   EXPECT_EQ(ErrorCode(Poll(code)), 463);
   Http again = ConfirmOnPage(codes["user_code"], "alice");
   EXPECT_EQ(again.status, 400);

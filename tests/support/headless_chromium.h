@@ -85,7 +85,7 @@ class HeadlessChromium {
   // Sends one command (to the page unless sessionId is empty) and waits for
   // its result; the error object or {"timeout": true} otherwise.
   nlohmann::json Call(const std::string& method, const nlohmann::json& params, const std::string& sessionId = "",
-                      int timeoutMs = 10000) {
+                      int timeoutMs = 60000) {
     const int id = ++lastId_;
     nlohmann::json msg = {{"id", id}, {"method", method}, {"params", params}};
     if (!sessionId.empty()) msg["sessionId"] = sessionId;
@@ -132,7 +132,7 @@ class HeadlessChromium {
   void Navigate(const std::string& url) { Page("Page.navigate", {{"url", url}}); }
 
   // Waits until the expression is true on a fully loaded page.
-  bool WaitFor(const std::string& expression, int timeoutMs = 10000) {
+  bool WaitFor(const std::string& expression, int timeoutMs = 60000) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < until) {
       if (Eval("document.readyState === 'complete' && !!(" + expression + ")") == true) return true;

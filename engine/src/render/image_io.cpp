@@ -14,7 +14,9 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
 #include <climits>
+#include <string_view>
 #include <cstring>
 
 #include "engine/render/image_decode.h"
@@ -33,6 +35,36 @@ bool ReadImageFile(const std::string& path, std::vector<uint8_t>& rgba, int& wid
   stbi_image_free(data);
   return true;
 }
+
+namespace {
+
+// True when every Huffman table of a JPEG stream lists at most 256 codes.
+// The decoder trusts that count and would write past its table for more,
+// so such a file (never made by an encoder) is refused before decoding.
+// Every DHT marker anywhere in the bytes is checked, as the decoder skips
+// bytes it does not understand while it looks for markers.
+bool JpegHuffmanTablesFit(const uint8_t* d, size_t n) {
+  for (size_t i = 0; i + 3 < n; ++i) {
+    if (d[i] != 0xff || d[i + 1] != 0xc4) continue;
+    const size_t len = (static_cast<size_t>(d[i + 2]) << 8) | d[i + 3];
+    const size_t end = std::min(n, i + 2 + len);
+    // Tables: class and id, 16 counts, then that many symbols.
+    for (size_t t = i + 4; t + 17 <= end;) {
+      size_t codes = 0;
+      for (size_t k = 0; k < 16; ++k) codes += d[t + 1 + k];
+      if (codes > 256) return false;
+      t += 17 + codes;
+    }
+  }
+  return true;
+}
+
+// The decoder's reason for the last failure, never empty.
+std::string FailureReason() {
+  const char* reason = stbi_failure_reason();
+  return reason && *reason ? std::string("unreadable image (") + reason + ")" : "unreadable image";
+}
+}  // namespace
 
 const char* SniffImageFormat(const uint8_t* data, size_t size) {
   static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -55,11 +87,14 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out, std::strin
     error = "image too large";
     return false;
   }
+  if (std::string_view(SniffImageFormat(data, size)) == "jpeg" && !JpegHuffmanTablesFit(data, size)) {
+    error = "unreadable image (bad Huffman table)";
+    return false;
+  }
   const int len = static_cast<int>(size);
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(data, len, &w, &h, &channels)) {
-    const char* reason = stbi_failure_reason();
-    error = reason ? reason : "unreadable image";
+    error = FailureReason();
     return false;
   }
   if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
@@ -69,8 +104,7 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out, std::strin
   }
   stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
   if (!pixels) {
-    const char* reason = stbi_failure_reason();
-    error = reason ? reason : "unreadable image";
+    error = FailureReason();
     return false;
   }
   out.width = w;

@@ -243,10 +243,16 @@ bool RunCommand(Engine& engine, Command& c, std::string& err, ScriptRecorder* re
         return false;
       }
       ScriptCommandDef def = it->second;  // a copy: the command may change the registry
-      if (def.recorded && recorder) recorder->RecordCommand(engine.time().frameCount(), c.name, c.args);
-      err = def.run(c.args);
+      if (c.step == 0) {
+        if (def.recorded && recorder) recorder->RecordCommand(engine.time().frameCount(), c.name, c.args);
+        err = def.run(c.args);
+        if (!err.empty()) err = c.name + ": " + err;
+        if (!err.empty() || !def.done) return err.empty();
+        c.step = 1;
+      }
+      if (def.done(err)) return true;
       if (!err.empty()) err = c.name + ": " + err;
-      return err.empty();
+      return false;
     }
   }
   return true;
@@ -280,8 +286,11 @@ bool FinishesAtOnce(const Command& c) {
     case Kind::Wait:
       return c.seconds <= kTimeSlack;
     case Kind::Dump:
-    case Kind::Game:
       return true;
+    case Kind::Game: {
+      auto it = script::Registry().commands.find(c.name);
+      return it == script::Registry().commands.end() || !it->second.done;
+    }
     default:
       return false;
   }

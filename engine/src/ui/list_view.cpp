@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/game_object.h"
+#include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/world.h"
@@ -93,7 +94,11 @@ void ListView::ScrollBy(float distance) {
   Layout();
 }
 
-double ListView::Now() const { return Time::Get().realtimeSinceStartup(); }
+double ListView::Now() const {
+  // The frame's clock, so that every input of one frame has the same time.
+  if (const Input* in = Input::Current()) return in->clock();
+  return Time::Get().realtimeSinceStartup();
+}
 
 // ---- rows
 
@@ -226,7 +231,8 @@ void ListView::OnPointerPress(Vec2 designPoint) {
   dragging_ = true;
   velocity_ = 0;
   lastPoint_ = designPoint;
-  lastMove_ = Now();
+  lastMove_ = lastSample_ = Now();
+  sampleDistance_ = 0;
 }
 
 void ListView::OnPointerDrag(Vec2 designPoint, bool inside) {
@@ -235,14 +241,18 @@ void ListView::OnPointerDrag(Vec2 designPoint, bool inside) {
   const float scale = ComputeFrame(f) ? Along(f.scale) : 1.0f;
   const float moved = Along(designPoint - lastPoint_) / (scale != 0 ? scale : 1.0f);
   lastPoint_ = designPoint;
-  const double now = Now();
-  const double dt = now - lastMove_;
-  lastMove_ = now;
   if (moved == 0) return;
   position_ -= moved;
-  if (dt > 0) {
-    const float speed = static_cast<float>(-moved / dt);
+  // The speed is measured frame by frame: several moves handed over in one
+  // frame add up to one sample over that frame's time.
+  const double now = Now();
+  lastMove_ = now;
+  sampleDistance_ += moved;
+  if (now > lastSample_) {
+    const float speed = static_cast<float>(-sampleDistance_ / (now - lastSample_));
     velocity_ = velocity_ == 0 ? speed : 0.6f * speed + 0.4f * velocity_;
+    sampleDistance_ = 0;
+    lastSample_ = now;
   }
   Clamp();
   Layout();

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/render/qr_code.h"
@@ -90,6 +94,26 @@ TEST(QrCode, AnAddressBecomesASquareWithAQuietZone) {
   EXPECT_EQ(qr.rgba[corner + 3], 255);
   EXPECT_FALSE(zw::MakeQrImage("", 3, qr));
   EXPECT_TRUE(qr.rgba.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// JPEG files whose Huffman tables list more codes than a table holds (found
+// by fuzzing): refused before the decoder would write past its table.
+TEST(ImageDecode, OverlongHuffmanTablesAreRefused) {
+  const char* assets = std::getenv("ZW_TEST_ASSETS");
+  ASSERT_NE(assets, nullptr);
+  for (const char* name : {"jpeg-huffman-table-too-long", "jpeg-huffman-table-after-garbage"}) {
+    std::ifstream in(std::string(assets) + "/../fuzz/corpus/picture_decode/" + name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty()) << name;
+    zw::DecodedImage img;
+    std::string error;
+    EXPECT_FALSE(zw::DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), img, error)) << name;
+    EXPECT_EQ(error, "unreadable image (bad Huffman table)") << name;
+  }
 }
 
 }  // namespace

@@ -58,6 +58,10 @@ struct ScriptCommandDef {
   // Runs in the frame the command is reached; returns an error message, or "".
   // The next command starts in the same frame.
   std::function<std::string(const std::vector<std::string>& args)> run;
+  // When set, the command holds the script after run until done returns
+  // true (checked once a frame); done fails the run by setting its error.
+  // For waits on something outside the frame loop (a server's answer).
+  std::function<bool(std::string& error)> done;
   // The command changes the game other than through input (as "level N"
   // does), so a recording of the run keeps it. Commands that only look
   // (dumps, checks) or that play input (which is recorded as input) leave it false.

@@ -122,7 +122,9 @@ class ListView : public Widget {
   float velocity_ = 0;  // units per second, while coasting
   bool dragging_ = false;
   Vec2 lastPoint_{0, 0};
-  double lastMove_ = 0;
+  double lastMove_ = 0;    // when the pointer last moved the list
+  double lastSample_ = 0;  // when the speed was last measured
+  float sampleDistance_ = 0;
   bool warnedNoTemplate_ = false;
   bool inLayout_ = false;
 };
