@@ -73,7 +73,7 @@ TEST_P(ServerTest, BadRequestsAreRefusedAndChangeNoRow) {
       {"lower score", "POST", "/tables/AllTimeHighscores", Row(1, 1, 10), token, 409},
       {"impossible score", "POST", "/tables/AllTimeHighscores", Row(1, 1, 11701), token, 422},
       {"negative score", "POST", "/tables/AllTimeHighscores", Row(1, 1, -5), token, 422},
-      {"level without content", "POST", "/tables/AllTimeHighscores", Row(2, 1, 10), token, 422},
+      {"level without content", "POST", "/tables/AllTimeHighscores", Row(1, 10, 10), token, 422},
       {"bad changeId", "POST", "/tables/AllTimeHighscores", Row(1, 1, 9000, "", "AAAAAAAAAA"), token, 400},
       {"someone else's facebookId", "POST", "/tables/AllTimeHighscores", Row(1, 1, 9000, "fb-bob"), token, 403},
       {"not a row", "POST", "/tables/AllTimeHighscores", R"({"score":"9000"})", token, 400},
