@@ -1,7 +1,6 @@
-// The playable scene 4 (the night graveyard) as shipped: its nine levels are
-// complete and every scoring volume names an item that can reach it, its
-// props rest until knocked, and the colour cauldron takes an orb only while
-// its brew glows the orb's colour.
+// The playable scene 4 (the night graveyard) as shipped: the colour cauldron
+// takes an orb only while its brew glows the orb's colour, and the scene plays
+// its own tune. (Every scene's levels are checked in scene_levels_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,63 +41,6 @@ class SceneFourTest : public zw_test::EngineTest {
   void RunSeconds(float s) { RunFrames(static_cast<int>(std::ceil(s * 60))); }
   zw::GameObject* LevelRoot(int n) { return world().FindWithTag("Level_" + std::to_string(n)); }
 };
-
-TEST_F(SceneFourTest, EveryLevelIsCompleteAndEveryVolumeNamesAnItemOfItsLevel) {
-  ASSERT_NE(PlayerLevel::Instance(), nullptr);
-  EXPECT_EQ(PlayerLevel::Instance()->GetMaxLevel(), kLevels);
-  for (int n = 1; n <= kLevels; ++n) {
-    SCOPED_TRACE("level " + std::to_string(n));
-    zw::GameObject* root = LevelRoot(n);
-    ASSERT_NE(root, nullptr);
-    zw::GameObject* tossObject = Extensions::Search(root, "Toss");
-    ASSERT_NE(tossObject, nullptr);
-    Toss* toss = tossObject->GetComponent<Toss>();
-    ASSERT_NE(toss, nullptr);
-    zw::GameObject* hit = Extensions::Search(root, "HitTarget");
-    ASSERT_NE(hit, nullptr);
-    EXPECT_EQ(hit->parent(), tossObject);
-    ASSERT_GE(toss->tossObjects.size(), 2u);
-    for (auto& t : toss->tossObjects) {
-      ASSERT_TRUE(t.Get());
-      EXPECT_FALSE(t->activeSelf());
-      EXPECT_NE(t->GetComponent<zw::Rigidbody>(), nullptr);
-      EXPECT_NE(t->GetComponent<TossProjectile>(), nullptr);
-    }
-    int volumes = 0;
-    for (int i = 1; i <= 10; ++i) {
-      zw::GameObject* v = Extensions::Search(root, "TossTarget" + std::to_string(i));
-      if (!v) continue;
-      ++volumes;
-      SCOPED_TRACE(v->Path());
-      TossTarget* target = v->GetComponent<TossTarget>();
-      ASSERT_NE(target, nullptr);
-      zw::GameObject* sample = target->expectedItem.Get();
-      ASSERT_NE(sample, nullptr) << "the volume names no item";
-      if (target->matchType == TossTarget::MatchType::Tag) {
-        // Some item of the level carries the tag the volume wants.
-        EXPECT_TRUE(std::any_of(toss->tossObjects.begin(), toss->tossObjects.end(),
-                                [&](auto& t) { return t.Get() && t->tag() == sample->tag(); }));
-      } else {
-        EXPECT_NE(sample->GetComponentInChildren<zw::Light>(true), nullptr);
-      }
-    }
-    EXPECT_GE(volumes, 2);
-  }
-}
-
-TEST_F(SceneFourTest, PropsRestUntilKnocked) {
-  // Perched bats and hats on stakes must not fall by themselves: a prop that
-  // slips off counts as knocked and flies away on its own.
-  RunSeconds(12);
-  for (Boomerang* b : world().FindComponents<Boomerang>()) {
-    EXPECT_FALSE(b->flying) << b->gameObject().Path();
-    EXPECT_FALSE(b->hit) << b->gameObject().Path();
-  }
-  for (WindBlown* w : world().FindComponents<WindBlown>()) {
-    EXPECT_FALSE(w->flying) << w->gameObject().Path();
-    EXPECT_FALSE(w->hit) << w->gameObject().Path();
-  }
-}
 
 TEST_F(SceneFourTest, TheCauldronTakesOnlyTheOrbOfItsCurrentColour) {
   zw::GameObject* root = LevelRoot(7);

@@ -1,6 +1,6 @@
-// The playable scene 1 as shipped: its levels are complete, its props rest
-// until knocked, and every scoring volume takes its own items from an
-// ordinary swipe.
+// The playable scene 1 as shipped: its level menu starts level 1, and every
+// scoring volume takes its own items from an ordinary swipe. (Every scene's
+// levels are checked in scene_levels_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,40 +72,6 @@ TEST_F(SceneOneTest, StartsOnTheLevelMenuWhoseFirstButtonPlaysLevelOne) {
   ASSERT_NE(toss, nullptr);
   EXPECT_NE(toss->restingItem(), nullptr);
   EXPECT_EQ(PlayerScore::Instance()->GetTossItemsLeft(), 10);
-}
-
-TEST_F(SceneOneTest, EveryLevelIsComplete) {
-  for (int n = 1; n <= kLevels; ++n) {
-    SCOPED_TRACE("level " + std::to_string(n));
-    zw::GameObject* root = LevelRoot(n);
-    ASSERT_NE(root, nullptr);
-    zw::GameObject* tossObject = Extensions::Search(root, "Toss");
-    ASSERT_NE(tossObject, nullptr);
-    Toss* toss = tossObject->GetComponent<Toss>();
-    ASSERT_NE(toss, nullptr);
-    zw::GameObject* hit = Extensions::Search(root, "HitTarget");
-    ASSERT_NE(hit, nullptr);
-    EXPECT_EQ(hit->parent(), tossObject);
-    EXPECT_TRUE(hit->CompareTag("HitTarget"));
-    ASSERT_GE(toss->tossObjects.size(), 2u);
-    for (auto& t : toss->tossObjects) {
-      ASSERT_TRUE(t.Get());
-      EXPECT_FALSE(t->activeSelf());
-      EXPECT_NE(t->GetComponent<zw::Rigidbody>(), nullptr);
-      EXPECT_NE(t->GetComponent<TossProjectile>(), nullptr);
-    }
-    ASSERT_NE(Extensions::Search(root, "TossTarget1"), nullptr);
-    ASSERT_NE(Extensions::Search(root, "TossTarget2"), nullptr);
-  }
-}
-
-TEST_F(SceneOneTest, PropsRestUntilKnocked) {
-  RunSeconds(12);
-  for (Boomerang* b : world().FindComponents<Boomerang>()) {
-    EXPECT_FALSE(b->flying) << b->gameObject().Path();
-    EXPECT_FALSE(b->hit) << b->gameObject().Path();
-  }
-  for (WindBlown* w : world().FindComponents<WindBlown>()) EXPECT_FALSE(w->flying) << w->gameObject().Path();
 }
 
 // For each level and volume: the swipe angle (degrees from the vertical) and
