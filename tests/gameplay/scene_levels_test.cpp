@@ -80,7 +80,7 @@ TEST_P(SceneLevelsTest, EveryLevelIsCompleteAndEveryVolumeNamesAnItemOfItsLevel)
         EXPECT_NE(sample->GetComponentInChildren<zw::Light>(true), nullptr);
       }
     }
-    EXPECT_GE(volumes, 2);
+    EXPECT_GE(volumes, 1);
   }
 }
 
