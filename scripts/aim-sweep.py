@@ -27,20 +27,10 @@ import subprocess
 import sys
 import tempfile
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from zw_game import ROOT, default_exe, FIRST_ITEM, CAMERA_GLIDE  # noqa: E402
 SAMPLE = 0.05     # seconds between looks at a flying item
 FLIGHT = 2.5      # seconds a throw is followed
-FIRST_ITEM = 0.7  # seconds from the start of a game until its item rests
-# Seconds the game camera takes to glide from level 1 to another level.
-CAMERA_GLIDE = 3.2
-
-
-def default_exe():
-    for build in ("release", "debug", "asan"):
-        exe = os.path.join(ROOT, "build", build, "zabberwick")
-        if os.access(exe, os.X_OK):
-            return exe
-    return None
 
 
 def fan(text):

@@ -24,20 +24,11 @@ import subprocess
 import sys
 import tempfile
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-FIRST_ITEM = 0.7   # seconds from the start of the game until its item rests
-CAMERA_GLIDE = 3.2  # seconds the game camera takes to glide from level 1 to another level
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from zw_game import ROOT, default_exe, FIRST_ITEM, CAMERA_GLIDE  # noqa: E402
 NEXT_ITEM = 0.8    # seconds after a swipe until the next swipe (its release comes after the next item rests)
 GAME_OVER = 5.2    # seconds after the last throw until the game is over (5 s and a margin)
 SWIPE_SECONDS = 0.25
-
-
-def default_exe():
-    for build in ("release", "debug", "asan"):
-        exe = os.path.join(ROOT, "build", build, "zabberwick")
-        if os.access(exe, os.X_OK):
-            return exe
-    return None
 
 
 def swipe_spec(text):

@@ -23,7 +23,8 @@ import subprocess
 import sys
 import tempfile
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from zw_game import ROOT, default_exe  # noqa: E402
 LEVELS = os.path.join(ROOT, "assets", "scripts", "levels")
 NAME = re.compile(r"^([1-4])-([1-9])-(three|one)\.txt$")
 EXPECTED = {"three": 3, "one": 1}
@@ -35,14 +36,6 @@ END_COMMANDS = {"expect-state", "print-result"}
 RESULT = re.compile(
     r"Result: scene (\d+), level (\d+): score (-?\d+), high score (-?\d+), (\d) of 3 stars, (won|lost)"
     r"(?: \(stars at (\d+), (\d+), (\d+)\))?")
-
-
-def default_exe():
-    for build in ("release", "debug", "asan"):
-        exe = os.path.join(ROOT, "build", build, "zabberwick")
-        if os.access(exe, os.X_OK):
-            return exe
-    return None
 
 
 def resolve(arg):
