@@ -83,21 +83,9 @@ void BM_LevelFrame(benchmark::State& state) {
   }
   glFinish();
 
-  zw_bench::FrameTimes times;
-  uint64_t frames = 0;
-  const uint64_t all0 = zw_bench::AllocCount(), driver0 = zw_bench::DriverAllocCount();
-  for (auto _ : state) {
-    times.Start();
-    if (toss && frames % 60 == 59) toss->AutoToss();
-    engine->RunFrame();
-    glFinish();
-    times.Stop();
-    ++frames;
-  }
-  const double all = static_cast<double>(zw_bench::AllocCount() - all0);
-  const double driver = static_cast<double>(zw_bench::DriverAllocCount() - driver0);
-  times.Report(state);
-  state.counters["game_allocs_per_frame"] = frames ? (all - driver) / static_cast<double>(frames) : 0;
+  zw_bench::RunDrawnFrames(state, *engine, [&](uint64_t frame) {
+    if (toss && frame % 60 == 59) toss->AutoToss();
+  });
   state.counters["objects"] = CountObjects(*root);
   state.counters["draw_calls"] = r->stats().drawCalls;
   state.SetLabel(PlayerScene::SceneFileName(scene) + " level " + std::to_string(level));

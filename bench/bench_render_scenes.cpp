@@ -47,21 +47,7 @@ void BM_RenderScene(benchmark::State& state) {
   for (int i = 0; i < 30; ++i) engine->RunFrame();  // uploads, first-use work, the level set up
   glFinish();
 
-  zw_bench::FrameTimes times;
-  uint64_t frames = 0;
-  const uint64_t all0 = zw_bench::AllocCount(), driver0 = zw_bench::DriverAllocCount();
-  for (auto _ : state) {
-    times.Start();
-    engine->RunFrame();
-    glFinish();
-    times.Stop();
-    ++frames;
-  }
-  const double all = static_cast<double>(zw_bench::AllocCount() - all0);
-  const double driver = static_cast<double>(zw_bench::DriverAllocCount() - driver0);
-  times.Report(state);
-  state.counters["game_allocs_per_frame"] = frames ? (all - driver) / static_cast<double>(frames) : 0;
-  state.counters["driver_allocs_per_frame"] = frames ? driver / static_cast<double>(frames) : 0;
+  zw_bench::RunDrawnFrames(state, *engine, [](uint64_t) {});
   state.counters["draw_calls"] = r->stats().drawCalls;
   state.SetLabel(scene);
 }

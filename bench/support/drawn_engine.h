@@ -2,9 +2,14 @@
 // Set-up shared by the benchmarks that draw: a headless engine with the
 // renderer at 1280x720 and a 60 Hz fixed step, and the check that it can draw.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdint>
 
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
+#include "support/alloc_counter.h"
+#include "support/frame_times.h"
 
 namespace zw_bench {
 
@@ -27,6 +32,30 @@ inline zw::Renderer* ReadyRenderer(benchmark::State& state, zw::Engine* engine) 
     return nullptr;
   }
   return r;
+}
+
+// Runs one drawn frame per benchmark iteration (beforeFrame(frame) first,
+// then the frame, then glFinish so the driver's work is counted), and sets
+// the frame-time percentiles and the game's and the driver's heap
+// allocations per frame as counters.
+template <typename BeforeFrame>
+void RunDrawnFrames(benchmark::State& state, zw::Engine& engine, BeforeFrame beforeFrame) {
+  FrameTimes times;
+  uint64_t frames = 0;
+  const uint64_t all0 = AllocCount(), driver0 = DriverAllocCount();
+  for (auto _ : state) {
+    times.Start();
+    beforeFrame(frames);
+    engine.RunFrame();
+    glFinish();
+    times.Stop();
+    ++frames;
+  }
+  const double all = static_cast<double>(AllocCount() - all0);
+  const double driver = static_cast<double>(DriverAllocCount() - driver0);
+  times.Report(state);
+  state.counters["game_allocs_per_frame"] = frames ? (all - driver) / static_cast<double>(frames) : 0;
+  state.counters["driver_allocs_per_frame"] = frames ? driver / static_cast<double>(frames) : 0;
 }
 
 }  // namespace zw_bench
