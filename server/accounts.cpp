@@ -99,13 +99,13 @@ std::string Accounts::Migrate() {
 }
 
 std::string Accounts::Add(const std::string& rawName, const std::string& password, const std::string& displayName,
-                          Account* made) {
+                          Account* made, int passwordIterations) {
   if (!ValidName(rawName)) return "an account name is 1 to 32 of a-z, 0-9, '.', '_' and '-'";
   const std::string name = NormalName(rawName);
   const std::string shown = displayName.empty() ? name : displayName;
   if (!ValidDisplayName(shown)) return "a display name is 1 to 64 printable characters, not starting with a space";
   if (password.size() < 8) return "a password has at least 8 characters";
-  const std::string hash = HashPassword(password);
+  const std::string hash = HashPassword(password, passwordIterations);
   for (int attempt = 0; attempt < 5; ++attempt) {
     const std::string id = NewAccountId();
     DbResult r = db_.Exec(

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "server/db.h"
+#include "server/password_hash.h"
 
 namespace zws {
 
@@ -32,8 +33,10 @@ class Accounts {
   std::string Migrate();
 
   // Each write answers "" on success, else a sentence saying why not.
+  // passwordIterations: the slow hash's rounds; only a long random password
+  // that nobody will ever type (a seeded player's) may take fewer.
   std::string Add(const std::string& name, const std::string& password, const std::string& displayName,
-                  Account* made = nullptr);
+                  Account* made = nullptr, int passwordIterations = kPasswordIterations);
   std::string Remove(const std::string& name);
   std::string SetPassword(const std::string& name, const std::string& password);
   // Empty bytes remove the picture; otherwise a PNG or JPEG of at most 1 MB.

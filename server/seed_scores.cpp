@@ -109,7 +109,9 @@ int RunSeedScores(int argc, char** argv) {
     if (!account) {
       Account made;
       // Nobody logs in as a seeded player: a random password no one knows.
-      if (std::string e = accounts.Add(name, Hex(24), display, &made); !e.empty()) return Fail(e);
+      // It is far too long to guess, so one round of the hash keeps it as
+      // safe as the slow default would, and 200 players seed in a moment.
+      if (std::string e = accounts.Add(name, Hex(24), display, &made, 1); !e.empty()) return Fail(e);
       account = made;
     }
     // A backend user for the account, as its first login would make.
