@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything (game, tests, benchmarks) once in
-# Debug with warnings as errors under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test there. One instrumented
+# Installs what is needed, builds the game and its tests once in Debug with
+# warnings as errors under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and runs every test there. One instrumented
 # build keeps the command well inside half an hour on a two-core machine.
 # ZW_SKIP_SANITIZERS=1 builds and tests without the sanitizers instead (a
 # quicker local check).
@@ -20,7 +20,9 @@ if [ "${ZW_SKIP_SANITIZERS:-0}" = "1" ]; then
   cmake --build build/debug -j"$jobs"
   (cd build/debug && ctest --output-on-failure -j"$jobs" --timeout 300)
 else
-  cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DZW_WERROR=ON -DZW_SANITIZE=ON >/dev/null
+  # The benchmarks are left out of the instrumented build (they are never
+  # run here); ZW_SKIP_SANITIZERS=1 and the release build compile them.
+  cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DZW_WERROR=ON -DZW_SANITIZE=ON -DZW_BUILD_BENCH=OFF >/dev/null
   cmake --build build/asan -j"$jobs"
   (cd build/asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/../../tests/support/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
      ctest --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:2)
