@@ -47,17 +47,6 @@ class OnlineTest : public zw_test::GameTest {
     RunFrames(1);
   }
 
-  // Runs frames (1/60 s of game time each) until cond holds or real time runs out.
-  template <class F>
-  bool RunUntil(F&& cond, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!cond()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      engine_->RunFrame();
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return true;
-  }
 
   // Frames for this many seconds of game time.
   void RunSeconds(float seconds) { RunFrames(static_cast<int>(seconds * 60) + 1); }

@@ -64,16 +64,6 @@ class SocialTest : public zw_test::GameTest {
 
   DeviceLoginProvider& device() { return *fb_->DeviceProvider(); }
 
-  template <class F>
-  bool RunUntil(F&& cond, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!cond()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      engine_->RunFrame();
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return true;
-  }
   // Frames until every Graph request and picture has been answered.
   bool Settle() {
     return RunUntil([&] {

@@ -3,7 +3,9 @@
 // and objects created inactive so components can be set up before they wake.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 
 #include "engine/engine.h"
@@ -29,6 +31,19 @@ class EngineTest : public ::testing::Test {
 
   void RunFrames(int n) {
     for (int i = 0; i < n; ++i) engine_->RunFrame();
+  }
+
+  // Runs frames until cond holds or real time runs out (for answers that
+  // come over the network).
+  template <class F>
+  bool RunUntil(F&& cond, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!cond()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      engine_->RunFrame();
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return true;
   }
 
   zw::World& world() { return engine_->world(); }
