@@ -140,6 +140,8 @@ struct Renderer::Impl {
   bool screenShowsLastFrame = false;  // the screen image holds the last finished frame
   bool sceneReused = false;           // this frame puts the kept picture back
   int presentsSkipped = 0;
+  int sceneInterval = 1;       // SetSceneFrameInterval
+  int sceneFramesRested = 0;   // frames since the scene was last drawn while it moved
 
   // ---- drawing on demand
   bool drawOnDemand = false;

@@ -1,0 +1,80 @@
+// The scene behind the interface rests while the game is not played: drawn
+// every fourth frame on the pages, the menus, a pause and the game-over card,
+// every frame in play.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/player_state.h"
+#include "core/scene_frame_rate.h"
+#include "engine/engine.h"
+#include "engine/render/renderer.h"
+#include "engine/world.h"
+#include "support/engine_fixture.h"
+#include "support/test_env.h"
+
+namespace {
+
+using S = PlayerState::PlayerStates;
+
+class SceneFrameRateTest : public zw_test::EngineTest {
+ protected:
+  void SetUp() override {
+    zw::EngineDef cfg = zw_test::HeadlessConfig();
+    cfg.width = 160;
+    cfg.height = 90;
+    cfg.dataDir = tmp_.path();
+    cfg.skipModules = {"audio"};
+    engine_ = std::make_unique<zw::Engine>(cfg);
+    renderer = engine_->GetModule<zw::Renderer>();
+    ASSERT_NE(renderer, nullptr);
+  }
+  zw_test::TempDir tmp_;
+  zw::Renderer* renderer = nullptr;
+};
+
+TEST_F(SceneFrameRateTest, EachStateSetsTheRenderersSceneInterval) {
+  zw::ObjectDef def;
+  def.name = "State";
+  auto* state = world().CreateObject(def)->AddComponent<PlayerState>();
+  const int rest = scene_frame_rate::kRestingInterval;
+  const struct {
+    S state;
+    int interval;
+  } cases[] = {{S::Start, rest},    {S::LevelSelect, rest}, {S::Playing, 1}, {S::Paused, rest},
+               {S::Playing, 1},     {S::GameOver, rest},    {S::Loading, rest}, {S::Undefined, 1}};
+  for (const auto& c : cases) {
+    state->SetState(c.state);
+    EXPECT_EQ(renderer->sceneFrameInterval(), c.interval) << "state " << static_cast<int>(c.state);
+  }
+
+  // Without the game's state the scene is drawn every frame again.
+  state->SetState(S::Paused);
+  world().Destroy(&state->gameObject());
+  RunFrames(1);
+  EXPECT_EQ(renderer->sceneFrameInterval(), 1);
+
+  // A run that keeps its last frame as a picture never rests.
+  auto* again = world().CreateObject(def)->AddComponent<PlayerState>();
+  scene_frame_rate::SetRestingEnabled(false);
+  again->SetState(S::Paused);
+  scene_frame_rate::SetRestingEnabled(true);
+  EXPECT_EQ(renderer->sceneFrameInterval(), 1);
+}
+
+TEST_F(SceneFrameRateTest, TheMainPagesCirclingCameraIsDrawnEveryFourthFrame) {
+  if (!renderer->ready()) GTEST_SKIP() << "no GL context on this machine";
+  zw::SceneLoadResult r = world().LoadScene("Level_Main");
+  ASSERT_TRUE(r.ok) << r.error;
+  RunFrames(2);
+  ASSERT_EQ(PlayerState::Instance()->State(), S::Start);
+  int drawn = 0;
+  for (int i = 0; i < 4 * scene_frame_rate::kRestingInterval; ++i) {
+    RunFrames(1);
+    drawn += renderer->stats().sceneDrawn ? 1 : 0;
+  }
+  EXPECT_EQ(drawn, 4);
+}
+
+}  // namespace
