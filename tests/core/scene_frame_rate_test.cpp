@@ -1,5 +1,5 @@
 // The scene behind the interface rests while the game is not played: drawn
-// every fourth frame on the pages, the menus, a pause and the game-over card,
+// every few frames on the pages, the menus, a pause and the game-over card,
 // every frame in play.
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ TEST_F(SceneFrameRateTest, EachStateSetsTheRenderersSceneInterval) {
   EXPECT_EQ(renderer->sceneFrameInterval(), 1);
 }
 
-TEST_F(SceneFrameRateTest, TheMainPagesCirclingCameraIsDrawnEveryFourthFrame) {
+TEST_F(SceneFrameRateTest, TheMainPagesCirclingCameraIsDrawnOnlyEveryFewFrames) {
   if (!renderer->ready()) GTEST_SKIP() << "no GL context on this machine";
   zw::SceneLoadResult r = world().LoadScene("Level_Main");
   ASSERT_TRUE(r.ok) << r.error;
