@@ -45,13 +45,13 @@ uniform vec4 uUVTransform;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
-out vec4 vShadowPos;
+out vec3 vShadowPos;  // the sun's map is an orthographic projection: no divide
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorldPos = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vUV = aUV * uUVTransform.xy + uUVTransform.zw;
-  vShadowPos = uShadowMatrix * world;
+  vShadowPos = (uShadowMatrix * world).xyz;
   gl_Position = uViewProj * world;
 }
 )";
@@ -78,8 +78,12 @@ const std::string kLitFragment = std::string(R"(
 #endif
 in vec3 vWorldPos;
 in vec3 vNormal;
+#if ZW_TEXTURE
 in vec2 vUV;
-in vec4 vShadowPos;
+#endif
+#if ZW_SHADOW
+in vec3 vShadowPos;
+#endif
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform int uGreyscale;
@@ -105,7 +109,7 @@ uniform float uShininess;
 // One hardware-compared tap: the linear filter of the shadow sampler blends
 // the four nearest comparisons (2x2 percentage-closer filtering).
 float ShadowFactor(vec3 n, vec3 l) {
-  vec3 p = vShadowPos.xyz / vShadowPos.w;
+  vec3 p = vShadowPos;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - clamp(dot(n, l), 0.0, 1.0);
   float z = p.z - uShadowBias * (1.0 + 3.0 * slope);
@@ -132,10 +136,12 @@ void main() {
   base *= texture(uTexture, uv);
 #endif
   vec3 rgb = base.rgb;
+  vec3 toCamera = uCameraPos - vWorldPos;
+  float distance = length(toCamera);
 #if ZW_LIT
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 v = normalize(uCameraPos - vWorldPos);
+  vec3 v = toCamera / max(distance, 0.000001);
   vec3 light = uAmbient;
 #if ZW_SHADOW
   light += Shade(n, v, uSunDirection, uSunColor) * ShadowFactor(n, uSunDirection);
@@ -162,7 +168,7 @@ void main() {
   rgb *= light;
 #endif
   if (uGreyscale != 0) rgb = vec3(dot(rgb, vec3(0.299, 0.587, 0.114)));
-  rgb = ApplyFog(rgb, length(uCameraPos - vWorldPos));
+  rgb = ApplyFog(rgb, distance);
   fragColor = vec4(rgb, base.a);
 }
 )";
