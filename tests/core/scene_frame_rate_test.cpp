@@ -63,18 +63,37 @@ TEST_F(SceneFrameRateTest, EachStateSetsTheRenderersSceneInterval) {
   EXPECT_EQ(renderer->sceneFrameInterval(), 1);
 }
 
-TEST_F(SceneFrameRateTest, TheMainPagesCirclingCameraIsDrawnOnlyEveryFewFrames) {
+// The main page's camera circles the set piece, and scene 1's scenery moves
+// behind its level menu: both scenes change every frame, and are drawn only
+// at their turns.
+TEST_F(SceneFrameRateTest, AMovingSceneBehindTheMainPageOrALevelMenuIsDrawnOnlyEveryFewFrames) {
   if (!renderer->ready()) GTEST_SKIP() << "no GL context on this machine";
-  zw::SceneLoadResult r = world().LoadScene("Level_Main");
-  ASSERT_TRUE(r.ok) << r.error;
-  RunFrames(2);
-  ASSERT_EQ(PlayerState::Instance()->State(), S::Start);
-  int drawn = 0;
-  for (int i = 0; i < 4 * scene_frame_rate::kRestingInterval; ++i) {
+  const struct {
+    const char* scene;
+    S state;
+  } cases[] = {{"Level_Main", S::Start}, {"Level_01", S::LevelSelect}};
+  for (const auto& c : cases) {
+    zw::SceneLoadResult r = world().LoadScene(c.scene);
+    ASSERT_TRUE(r.ok) << r.error;
+    RunFrames(2);
+    ASSERT_EQ(PlayerState::Instance()->State(), c.state) << c.scene;
+    renderer->SetSceneFrameInterval(1);  // as in play: a scene that moves is drawn every frame
+    const int n = 4 * scene_frame_rate::kRestingInterval;
+    int drawn = 0;
+    for (int i = 0; i < n; ++i) {
+      RunFrames(1);
+      drawn += renderer->stats().sceneDrawn ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, n) << c.scene << " stands still";
+    scene_frame_rate::Apply(c.state);
     RunFrames(1);
-    drawn += renderer->stats().sceneDrawn ? 1 : 0;
+    drawn = 0;
+    for (int i = 0; i < n; ++i) {
+      RunFrames(1);
+      drawn += renderer->stats().sceneDrawn ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, 4) << c.scene;
   }
-  EXPECT_EQ(drawn, 4);
 }
 
 }  // namespace
