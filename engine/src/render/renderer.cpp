@@ -84,12 +84,13 @@ void Renderer::Render() {
   const uint64_t signature = m.SceneSignature();
   const bool keptFits = m.keptValid && m.kept.width() == m.width && m.kept.height() == m.height;
   const bool still = keptFits && signature == m.keptSignature;
-  // A moving scene at rest waits for its turn, showing the kept picture meanwhile.
-  const bool resting = !still && keptFits && !requested && m.sceneFramesRested + 1 < m.sceneInterval;
+  // A moving scene at rest waits for its turn (counted from the last frame
+  // that drew it), showing the kept picture meanwhile.
+  const bool resting = !still && keptFits && !requested && m.framesSinceSceneDrawn + 1 < m.sceneInterval;
   if (still || resting) {
     // The kept picture is put back (or left on the screen) at the end of the
     // frame, under the overlay.
-    if (resting) ++m.sceneFramesRested;
+    if (m.framesSinceSceneDrawn < m.sceneInterval) ++m.framesSinceSceneDrawn;
     m.sceneReused = true;
     m.building = m.keptStats;
     m.building.sceneDrawn = false;
@@ -97,7 +98,7 @@ void Renderer::Render() {
   } else {
     for (Camera* c : m.cameras) m.DrawCamera(*c);
     m.ClearScreenIfNothingDrew();
-    m.sceneFramesRested = 0;
+    m.framesSinceSceneDrawn = 0;
     // A scene that stayed the same for two frames is likely to stay: keep its
     // picture. At rest it is kept in any case, to stand in until the next turn.
     const bool keep = signature == m.lastSceneSignature || m.sceneInterval > 1;

@@ -164,7 +164,7 @@ struct Renderer::Impl {
   bool sceneReused = false;           // this frame puts the kept picture back
   int presentsSkipped = 0;
   int sceneInterval = 1;       // SetSceneFrameInterval
-  int sceneFramesRested = 0;   // frames since the scene was last drawn while it moved
+  int framesSinceSceneDrawn = 0;  // counted up to sceneInterval
 
   // ---- drawing on demand
   bool drawOnDemand = false;

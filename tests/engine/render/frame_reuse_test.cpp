@@ -118,6 +118,12 @@ TEST_F(FrameReuse, AtRestAMovingSceneIsDrawnEveryNthFrameWhileTheOverlayChangesE
   }
   EXPECT_EQ(drawn, "D---D---D---");
 
+  // A scene that stood still since it was last drawn is drawn as soon as it moves.
+  for (int i = 0; i < 5; ++i) Frame();
+  box->transform().SetPosition({0.7f, 0, 0});
+  Frame();
+  EXPECT_TRUE(renderer->stats().sceneDrawn);
+
   // A requested frame (a screenshot's) shows the scene as it is now.
   box->transform().SetPosition({-0.5f, 0, 0});
   renderer->RequestFrame();
