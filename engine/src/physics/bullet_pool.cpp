@@ -92,12 +92,33 @@ void PoolFree(void* p) {
   g_free[h->sizeClass] = b;
 }
 
+// Blocks of each small class made ready at install, so the first contacts
+// of a kind in play (a new pair of shapes makes its algorithm) find blocks.
+constexpr int kSeededShift = 12;  // up to 4 kB
+constexpr int kSeededBlocks = 32;
+
+void Seed() {
+  for (int shift = kMinShift; shift <= kSeededShift; ++shift) {
+    for (int i = 0; i < kSeededBlocks; ++i) {
+      auto* h = static_cast<Header*>(std::malloc(size_t{1} << shift));
+      if (!h) return;
+      ++g_heapBlocks;
+      auto* b = reinterpret_cast<FreeBlock*>(h + 1);
+      b->next = g_free[shift - kMinShift];
+      g_free[shift - kMinShift] = b;
+    }
+  }
+}
+
 }  // namespace
 
 bool InstallBulletPool() {
   if (!ZW_BULLET_POOL) return false;
   std::lock_guard<std::mutex> lock(g_mutex);
-  if (!g_installed) btAlignedAllocSetCustom(PoolAlloc, PoolFree);
+  if (!g_installed) {
+    Seed();
+    btAlignedAllocSetCustom(PoolAlloc, PoolFree);
+  }
   g_installed = true;
   return true;
 }
