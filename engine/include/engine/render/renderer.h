@@ -96,11 +96,14 @@ class Renderer : public EngineModule {
   struct FrameStats {
     int cameras = 0;
     int drawCalls = 0;
+    int instancedDraws = 0;  // draw calls that drew several objects alike at once
     int triangles = 0;
     int shadowCasters = 0;
     int shadowReused = 0;  // shadow maps kept from an earlier frame (nothing in them moved)
     int particles = 0;
     int overlayQuads = 0;
+    int programSwitches = 0;   // lit program variants made current in the frame
+    int programsCompiled = 0;  // lit program variants compiled in the frame (first use)
     bool sceneDrawn = false;   // a camera drew the 3D scene afresh into the screen image
     bool sceneReused = false;  // nothing had changed: the kept picture of the scene was used
     bool presented = false;    // the frame was drawn and shown (false when it was already on screen)
