@@ -15,7 +15,10 @@
 //   BM_SceneSwitch/scene:S          from the main scene to scene S as its
 //     scene button does it, the loading panel and its progress bar showing:
 //     switch_ms from the request to the new scene's first frame, and
-//     max_frame_ms, the longest frame meanwhile (target under 100 ms).
+//     max_frame_ms, the longest frame meanwhile (target under 100 ms), with
+//     the longest loading frame (max_loading_frame_ms) and the new scene's
+//     first whole frame (first_frame_ms, its widgets' Start and the level
+//     menu's previews) apart.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -158,7 +161,7 @@ BENCHMARK(BM_SceneLoad)->DenseRange(0, 4)->ArgName("scene")->Iterations(5)->Unit
 void BM_SceneSwitch(benchmark::State& state) {
   const int scene = static_cast<int>(state.range(0));
   const std::string name = PlayerScene::SceneFileName(scene);
-  double worstFrame = 0, switchMs = 0;
+  double worstFrame = 0, switchMs = 0, worstLoading = 0, worstFirst = 0;
   int switches = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -184,9 +187,14 @@ void BM_SceneSwitch(benchmark::State& state) {
       const auto t = Clock::now();
       engine->RunFrame();
       glFinish();
-      worstFrame = std::max(worstFrame, MsSince(t));
+      const double ms = MsSince(t);
+      worstFrame = std::max(worstFrame, ms);
       ++frames;
-      if (arrived) break;  // the new scene's first whole frame is counted too
+      if (arrived) {  // the new scene's first whole frame is counted too
+        worstFirst = std::max(worstFirst, ms);
+        break;
+      }
+      worstLoading = std::max(worstLoading, ms);
       arrived = engine->world().currentSceneName() == name;
     }
     if (!arrived) {
@@ -201,6 +209,8 @@ void BM_SceneSwitch(benchmark::State& state) {
   }
   state.counters["switch_ms"] = switches ? switchMs / switches : 0;
   state.counters["max_frame_ms"] = worstFrame;
+  state.counters["max_loading_frame_ms"] = worstLoading;
+  state.counters["first_frame_ms"] = worstFirst;
   state.SetLabel(name);
 }
 BENCHMARK(BM_SceneSwitch)->DenseRange(1, 4)->ArgName("scene")->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -60,7 +60,7 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // An asynchronous scene load calls this on every component of the new
-  // scene, active or not, in a loading frame of its own before the scene
+  // scene, active or not, once the scene is built and a frame before it
   // replaces the current one (nothing has woken yet): build here what the
   // first frame would otherwise build (a synthesized tune, a mesh), so that
   // frame stays short.

@@ -531,8 +531,8 @@ void PreloadTree(GameObject& o) {
 }
 }  // namespace
 
-// One step per frame: read and parse, build the staged objects, let their
-// components preload, swap them in.
+// One step per frame: read and parse; build the staged objects and let their
+// components preload; swap them in.
 void World::SceneLoadPhase() {
   RunPendingReplace();
   if (!pendingLoad_) return;
@@ -564,14 +564,10 @@ void World::SceneLoadPhase() {
         pendingLoad_.reset();
         return;
       }
-      op->progress_ = 0.9f;
-      op->step_ = 2;
-      return;
-    }
-    case 2: {
       for (auto& h : op->staged_->roots)
         if (GameObject* o = h.Get()) PreloadTree(*o);
-      op->step_ = 3;
+      op->progress_ = 0.9f;
+      op->step_ = 2;
       return;
     }
     default: {
