@@ -28,6 +28,11 @@ constexpr int kMinShift = 5;   // 32 bytes
 constexpr int kMaxShift = 16;  // 64 kB
 constexpr int kClasses = kMaxShift - kMinShift + 1;
 constexpr uint32_t kLarge = 0xffffffffu;
+// The small classes keep this many free blocks after a top-up, so the first
+// contacts of a kind in play (a new pair of shapes makes its algorithm, a
+// body wakes) find blocks without going to the heap.
+constexpr int kSpareShift = 12;  // up to 4 kB
+constexpr int kSpareBlocks = 32;
 
 struct alignas(16) Header {
   uint64_t magic;
@@ -42,13 +47,33 @@ struct FreeBlock {
 
 std::mutex g_mutex;  // Bullet runs on the main thread; the lock only keeps a stray caller safe
 FreeBlock* g_free[kClasses] = {};
-unsigned long g_heapBlocks = 0;
+int g_freeCount[kClasses] = {};
 bool g_installed = false;
 
 int ClassOf(size_t bytes) {
   int shift = kMinShift;
   while (shift <= kMaxShift && (size_t{1} << shift) < bytes) ++shift;
   return shift <= kMaxShift ? shift - kMinShift : -1;
+}
+
+// With g_mutex held.
+void PushFree(int cls, Header* h) {
+  auto* b = reinterpret_cast<FreeBlock*>(h + 1);
+  b->next = g_free[cls];
+  g_free[cls] = b;
+  ++g_freeCount[cls];
+}
+
+// With g_mutex held.
+void TopUpLocked() {
+  for (int shift = kMinShift; shift <= kSpareShift; ++shift) {
+    const int cls = shift - kMinShift;
+    while (g_freeCount[cls] < kSpareBlocks) {
+      auto* h = static_cast<Header*>(std::malloc(size_t{1} << shift));
+      if (!h) return;
+      PushFree(cls, h);
+    }
+  }
 }
 
 void* PoolAlloc(size_t size) {
@@ -59,10 +84,10 @@ void* PoolAlloc(size_t size) {
     std::lock_guard<std::mutex> lock(g_mutex);
     if (FreeBlock* b = g_free[cls]) {
       g_free[cls] = b->next;
+      --g_freeCount[cls];
       h = reinterpret_cast<Header*>(b) - 1;
     } else {
       h = static_cast<Header*>(std::malloc(size_t{1} << (cls + kMinShift)));
-      if (h) ++g_heapBlocks;
     }
   } else {
     h = static_cast<Header*>(std::malloc(bytes));
@@ -87,27 +112,7 @@ void PoolFree(void* p) {
     return;
   }
   std::lock_guard<std::mutex> lock(g_mutex);
-  auto* b = reinterpret_cast<FreeBlock*>(p);
-  b->next = g_free[h->sizeClass];
-  g_free[h->sizeClass] = b;
-}
-
-// Blocks of each small class made ready at install, so the first contacts
-// of a kind in play (a new pair of shapes makes its algorithm) find blocks.
-constexpr int kSeededShift = 12;  // up to 4 kB
-constexpr int kSeededBlocks = 32;
-
-void Seed() {
-  for (int shift = kMinShift; shift <= kSeededShift; ++shift) {
-    for (int i = 0; i < kSeededBlocks; ++i) {
-      auto* h = static_cast<Header*>(std::malloc(size_t{1} << shift));
-      if (!h) return;
-      ++g_heapBlocks;
-      auto* b = reinterpret_cast<FreeBlock*>(h + 1);
-      b->next = g_free[shift - kMinShift];
-      g_free[shift - kMinShift] = b;
-    }
-  }
+  PushFree(static_cast<int>(h->sizeClass), h);
 }
 
 }  // namespace
@@ -116,16 +121,16 @@ bool InstallBulletPool() {
   if (!ZW_BULLET_POOL) return false;
   std::lock_guard<std::mutex> lock(g_mutex);
   if (!g_installed) {
-    Seed();
+    TopUpLocked();
     btAlignedAllocSetCustom(PoolAlloc, PoolFree);
   }
   g_installed = true;
   return true;
 }
 
-unsigned long BulletPoolHeapBlocks() {
+void TopUpBulletPool() {
   std::lock_guard<std::mutex> lock(g_mutex);
-  return g_heapBlocks;
+  if (g_installed) TopUpLocked();
 }
 
 }  // namespace zw::physics_detail

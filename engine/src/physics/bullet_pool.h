@@ -11,7 +11,9 @@ namespace zw::physics_detail {
 // sees every block.
 bool InstallBulletPool();
 
-// Blocks the pool has taken from the heap so far (for tests).
-unsigned long BulletPoolHeapBlocks();
+// Brings the free blocks of the small sizes back up to a spare stock; the
+// physics module calls it after placing new colliders (a scene load, a
+// spawn), the times allowed to allocate, so steady steps need not.
+void TopUpBulletPool();
 
 }  // namespace zw::physics_detail

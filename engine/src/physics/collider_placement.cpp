@@ -21,6 +21,7 @@ BodyRec* Physics::Impl::FindOwner(const Collider& c) const {
 
 void Physics::Impl::Reassign() {
   dirty = false;
+  topUpPool = true;
   for (auto& up : colliders) {
     ColliderRec& rec = *up;
     BodyRec* owner = FindOwner(*rec.collider);

@@ -176,6 +176,10 @@ void Physics::FixedStep(float dt) {
   impl_->DetectCollisions();
   impl_->Dispatch();
   impl_->stepping = false;
+  if (impl_->topUpPool) {
+    impl_->topUpPool = false;
+    TopUpBulletPool();
+  }
 }
 
 void Physics::PreRender() { impl_->Interpolate(Time::Get().fixedStepAlpha()); }

@@ -229,6 +229,7 @@ struct Physics::Impl {
   // Trigger records in registration order, listed again after placements change.
   std::vector<physics_detail::ColliderRec*> triggers;
   bool triggersListed = false;
+  bool topUpPool = false;  // colliders were placed: the Bullet pool's spare stock is restored after the step
 };
 
 }  // namespace zw
