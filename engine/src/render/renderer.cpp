@@ -66,6 +66,7 @@ void Renderer::Render() {
   m.cameraDrewThisFrame = false;
   m.sceneReused = false;
   const bool requested = m.frameRequested;
+  m.requestedThisFrame = requested;
   m.skippingFrame = m.drawOnDemand && !m.frameRequested;
   m.frameRequested = false;
   if (m.skippingFrame) {
@@ -125,11 +126,24 @@ void Renderer::EndFrame() {
   m.building.overlayQuads = static_cast<int>(m.quads.size());
   // Force a present now and then, so a window uncovered meanwhile is shown again.
   constexpr int kMaxSkippedPresents = 30;
+  // At rest, a frame that only changes the overlay over the kept picture is
+  // shown every other time (see SetSceneFrameInterval).
+  const bool overlayOnly = m.sceneReused && m.sceneInterval > 1 && !m.requestedThisFrame;
+  m.overlayTurn = overlayOnly && !m.overlayTurn;
   if (m.sceneReused && m.screenShowsLastFrame && overlay == m.lastOverlaySignature &&
       m.presentsSkipped < kMaxSkippedPresents) {
     // The screen already shows exactly this frame.
     ++m.presentsSkipped;
     m.building.presented = false;
+  } else if (overlayOnly && !m.overlayTurn) {
+    // Not shown: the screen keeps the picture before, so the next frame
+    // draws the overlay afresh over the kept picture.
+    m.building.presented = false;
+    m.screenShowsLastFrame = false;
+    m.lastFrameDrawn = false;
+    m.quads.clear();
+    m.stats = m.building;
+    return;
   } else {
     if (m.sceneReused) m.RestoreScenePicture();
     m.DrawOverlay();

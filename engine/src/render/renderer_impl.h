@@ -165,6 +165,8 @@ struct Renderer::Impl {
   int presentsSkipped = 0;
   int sceneInterval = 1;       // SetSceneFrameInterval
   int framesSinceSceneDrawn = 0;  // counted up to sceneInterval
+  bool requestedThisFrame = false;  // RequestFrame was called for this frame
+  bool overlayTurn = false;         // at rest: this overlay-only frame is shown
 
   // ---- drawing on demand
   bool drawOnDemand = false;

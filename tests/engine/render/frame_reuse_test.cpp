@@ -100,23 +100,32 @@ std::vector<uint8_t> WithoutQuad(std::vector<uint8_t> rgba, int width) {
 TEST_F(FrameReuse, AtRestAMovingSceneIsDrawnEveryNthFrameWhileTheOverlayChangesEveryFrame) {
   MakeScene();
   renderer->SetSceneFrameInterval(4);
-  std::vector<uint8_t> lastDrawn;
-  std::string drawn;
+  std::vector<uint8_t> lastDrawn, previous;
+  std::string drawn, shown;
   for (int i = 0; i < 12; ++i) {
     box->transform().SetPosition({0.05f * static_cast<float>(i), 0, 0});  // it moves every frame
     const Color c = i % 2 ? Color{0, 1, 0, 1} : Color{1, 0, 1, 1};
     SubmitQuad(c);
     Frame();
     drawn += renderer->stats().sceneDrawn ? 'D' : '-';
-    EXPECT_TRUE(renderer->stats().presented);
+    shown += renderer->stats().presented ? 'P' : '-';
+    if (!renderer->stats().presented) {
+      // Not shown: the screen still holds the frame before.
+      EXPECT_EQ(pixels, previous) << "frame " << i;
+      continue;
+    }
     EXPECT_TRUE(Near(Pixel(10, 8), {c.r, c.g, c.b})) << "frame " << i;
     if (renderer->stats().sceneDrawn) {
       lastDrawn = WithoutQuad(pixels, width);
     } else {
       EXPECT_EQ(WithoutQuad(pixels, width), lastDrawn) << "frame " << i;
     }
+    previous = pixels;
   }
   EXPECT_EQ(drawn, "D---D---D---");
+  // Frames that only change the overlay are shown every other time; a frame
+  // that draws the scene is always shown.
+  EXPECT_EQ(shown, "PP-PPP-PPP-P");
 
   // A scene that stood still since it was last drawn is drawn as soon as it moves.
   for (int i = 0; i < 5; ++i) Frame();

@@ -94,7 +94,10 @@ class Renderer : public EngineModule {
   // ambient motion runs at a lower rate while the overlay, input and the
   // simulation keep the full one. A requested frame (RequestFrame), a new
   // scene and a changed screen size draw the scene afresh at once. Needs kept
-  // pictures (SetKeepStillPictures).
+  // pictures (SetKeepStillPictures). At an interval above 1, frames that only
+  // change the overlay over the kept picture are shown every other frame (the
+  // frame between is not presented: half the cost of showing a picture, while
+  // input is still read every frame and shows on the next picture).
   void SetSceneFrameInterval(int interval);
   int sceneFrameInterval() const;
 
