@@ -99,6 +99,8 @@ class Renderer : public EngineModule {
     int triangles = 0;
     int shadowCasters = 0;
     int shadowReused = 0;  // shadow maps kept from an earlier frame (nothing in them moved)
+    int shadowStaticDrawn = 0;  // static shadow images drawn afresh (the box, the sun or a still caster changed)
+    int shadowMovingDrawn = 0;  // moving casters drawn over a copy of the static shadow image
     int particles = 0;
     int overlayQuads = 0;
     bool sceneDrawn = false;   // a camera drew the 3D scene afresh into the screen image
