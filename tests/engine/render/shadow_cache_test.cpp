@@ -54,7 +54,7 @@ TEST_F(ShadowCache, AStillSceneDrawsItsShadowsOnceAndKeepsThePicture) {
   EXPECT_EQ(renderer->stats().shadowMovingDrawn, 0);
   EXPECT_EQ(renderer->stats().shadowReused, 1);
   EXPECT_EQ(renderer->stats().shadowCasters, 3);
-  EXPECT_EQ(pixels, first);
+  EXPECT_TRUE(pixels == first) << "the picture changed";
 }
 
 TEST_F(ShadowCache, AMovingCasterTakesItsShadowAlongAndThenRejoinsTheStillOnes) {
@@ -79,16 +79,26 @@ TEST_F(ShadowCache, AMovingCasterTakesItsShadowAlongAndThenRejoinsTheStillOnes) 
   EXPECT_NEAR(Ground(2, 0), lit, 0.05f) << "a stale shadow where the box stood";
   EXPECT_LT(Ground(2, 2.5f), lit * 0.5f) << "no shadow beside the box where it went";
   EXPECT_LT(Ground(-1, 0), lit * 0.5f) << "the still box lost its shadow";
+
+  // A jump (still moving) to beside the still box, whose shadow reaches into
+  // the part of the map drawn again.
+  mover->transform().SetPosition({-2, 0.5f, 1.1f});
+  Frame();
+  EXPECT_EQ(renderer->stats().shadowStaticDrawn, 0);
+  EXPECT_NEAR(Ground(2, 2.5f), lit, 0.05f) << "a stale shadow where the box was";
+  EXPECT_LT(Ground(-1, 1.1f), lit * 0.5f) << "no shadow beside the box where it jumped";
   const std::vector<uint8_t> moving = pixels;
 
   // It stops: once it has stood still for a while it joins the static image,
-  // which gives the same picture as the static image with it drawn over.
+  // which gives the same picture as the one drawn while it moved.
   staticDrawn = 0;
+  int changedPictures = 0;
   for (int i = 0; i < 40; ++i) {
     Frame();
     staticDrawn += renderer->stats().shadowStaticDrawn;
-    EXPECT_EQ(pixels, moving) << "frame " << i;
+    changedPictures += pixels != moving;
   }
+  EXPECT_EQ(changedPictures, 0);
   EXPECT_EQ(staticDrawn, 1);
   EXPECT_EQ(renderer->stats().shadowMovingDrawn, 0);
 }
@@ -104,7 +114,7 @@ TEST_F(ShadowCache, ACasterRemovedOrAddedRedrawsTheStaticImage) {
   mover->castShadows = true;
   Frame();
   EXPECT_EQ(renderer->stats().shadowStaticDrawn, 1);
-  EXPECT_EQ(pixels, both);
+  EXPECT_TRUE(pixels == both) << "the picture changed";
 }
 
 TEST_F(ShadowCache, ACameraThatMovesALittleKeepsTheStaticImage) {
