@@ -48,8 +48,12 @@ void EnsureQuadIndices(GLuint& ibo, int& capacityQuads, int quads) {
 }
 
 bool Renderer::Impl::CreatePrograms(std::string& error) {
-  lit.id = Build(ShaderId::Lit, dialect, error);
-  if (!lit.id) return false;
+  // The lit program is compiled per variant when first needed; the plainest
+  // one now, so that a driver that cannot take it fails at start.
+  if (!LitVariant(LitVariantKey(false, true, false, false, 0, 0))) {
+    error = "lit program: does not compile (see the log)";
+    return false;
+  }
   depth.id = Build(ShaderId::Depth, dialect, error);
   if (!depth.id) return false;
   sky.id = Build(ShaderId::Sky, dialect, error);
@@ -60,35 +64,6 @@ bool Renderer::Impl::CreatePrograms(std::string& error) {
   if (!particle.id) return false;
 
 #define ZW_LOC(prog, field, name) prog.field = glGetUniformLocation(prog.id, name)
-  ZW_LOC(lit, model, "uModel");
-  ZW_LOC(lit, normalMatrix, "uNormalMatrix");
-  ZW_LOC(lit, viewProj, "uViewProj");
-  ZW_LOC(lit, shadowMatrix, "uShadowMatrix");
-  ZW_LOC(lit, uvTransform, "uUVTransform");
-  ZW_LOC(lit, color, "uColor");
-  ZW_LOC(lit, lit, "uLit");
-  ZW_LOC(lit, greyscale, "uGreyscale");
-  ZW_LOC(lit, hasTexture, "uHasTexture");
-  ZW_LOC(lit, flipV, "uFlipV");
-  ZW_LOC(lit, texture, "uTexture");
-  ZW_LOC(lit, ambient, "uAmbient");
-  ZW_LOC(lit, cameraPos, "uCameraPos");
-  ZW_LOC(lit, sunDirection, "uSunDirection");
-  ZW_LOC(lit, sunColor, "uSunColor");
-  ZW_LOC(lit, shadowOn, "uShadowOn");
-  ZW_LOC(lit, shadowStrength, "uShadowStrength");
-  ZW_LOC(lit, shadowBias, "uShadowBias");
-  ZW_LOC(lit, shadowMap, "uShadowMap");
-  ZW_LOC(lit, lightCount, "uLightCount");
-  ZW_LOC(lit, lightPosition, "uLightPosition");
-  ZW_LOC(lit, lightColor, "uLightColor");
-  ZW_LOC(lit, lightSpot, "uLightSpot");
-  ZW_LOC(lit, lightParams, "uLightParams");
-  ZW_LOC(lit, specular, "uSpecular");
-  ZW_LOC(lit, shininess, "uShininess");
-  ZW_LOC(lit, fogMode, "uFogMode");
-  ZW_LOC(lit, fogColor, "uFogColor");
-  ZW_LOC(lit, fogParams, "uFogParams");
   ZW_LOC(depth, mvp, "uMVP");
   ZW_LOC(sky, top, "uTop");
   ZW_LOC(sky, bottom, "uBottom");
@@ -105,10 +80,7 @@ bool Renderer::Impl::CreatePrograms(std::string& error) {
   ZW_LOC(particle, fogParams, "uFogParams");
 #undef ZW_LOC
 
-  // Texture units: 0 the material or overlay image, 1 the shadow map.
-  glUseProgram(lit.id);
-  glUniform1i(lit.texture, 0);
-  glUniform1i(lit.shadowMap, 1);
+  // Texture unit 0: the overlay's image.
   glUseProgram(overlay.id);
   glUniform1i(overlay.texture, 0);
   glUseProgram(0);
@@ -132,7 +104,8 @@ bool Renderer::Impl::CreatePrograms(std::string& error) {
 
 void Renderer::Impl::DestroyPrograms() {
   if (gl::CurrentContext() == 0) return;
-  for (GLuint* p : {&lit.id, &depth.id, &sky.id, &overlay.id, &particle.id}) {
+  DestroyLitVariants();
+  for (GLuint* p : {&depth.id, &sky.id, &overlay.id, &particle.id}) {
     if (*p) glDeleteProgram(*p);
     *p = 0;
   }

@@ -26,11 +26,28 @@ class Light;
 class MeshRenderer;
 class RenderSettings;
 
+// One compiled variant of the lit program (lit_variants.cpp).
 struct LitProgram {
-  GLuint id = 0;
-  GLint model, normalMatrix, viewProj, shadowMatrix, uvTransform, color, lit, greyscale, hasTexture, flipV, texture,
-      ambient, cameraPos, sunDirection, sunColor, shadowOn, shadowStrength, shadowBias, shadowMap,
-      lightCount, lightPosition, lightColor, lightSpot, lightParams, specular, shininess, fogMode, fogColor, fogParams;
+  GLuint id = 0;  // 0: the variant failed to compile
+  GLint model, normalMatrix, viewProj, shadowMatrix, uvTransform, color, greyscale, flipV, texture, ambient, cameraPos,
+      sunDirection, sunColor, shadowStrength, shadowBias, shadowMap, lightPosition, lightColor, lightSpot,
+      lightParams, specular, shininess, fogColor, fogParams;
+  uint64_t pass = 0;  // the camera pass whose shared values it holds
+};
+
+// The features a lit variant is compiled for, packed in a key: the
+// material's texture, lighting, shadow and highlight, how many extra lights
+// reach the object (0 to kMaxExtraLights) and the scene's fog mode (0 to 3).
+// An unlit object takes no shadow, highlight or lights.
+uint32_t LitVariantKey(bool texture, bool lit, bool shadow, bool specular, int lights, int fogMode);
+// The #define lines of a key's variant.
+std::string LitVariantDefines(uint32_t key);
+
+// The values every object of a camera pass shares.
+struct LitPassValues {
+  Mat4 viewProj{1}, shadowMatrix{1};
+  Vec3 ambient{0}, cameraPos{0}, sunDirection{0, 1, 0}, sunColor{0}, fogColor{0}, fogParams{0};
+  float shadowStrength = 0, shadowBias = 0;
 };
 struct DepthProgram {
   GLuint id = 0;
@@ -123,6 +140,12 @@ struct Renderer::Impl {
   // ---- passes
   bool CreatePrograms(std::string& error);
   void DestroyPrograms();
+  // lit_variants.cpp: the variant of a key, compiled on first use (nullptr
+  // when it does not compile; that is logged once).
+  LitProgram* LitVariant(uint32_t key);
+  // Makes `program` current with this pass's shared values.
+  void UseLitVariant(LitProgram& program);
+  void DestroyLitVariants();
   void DrawCamera(Camera& camera);
   // The sun and the other enabled lights (lights) for a camera's pass.
   void CollectLights();
@@ -175,7 +198,9 @@ struct Renderer::Impl {
   bool skippingFrame = false;  // this frame draws nothing
   bool lastFrameDrawn = true;  // the cleared screen before the first frame counts
 
-  LitProgram lit;
+  std::unordered_map<uint32_t, LitProgram> litVariants;
+  LitPassValues litPass;
+  uint64_t litPassSerial = 0;  // counts camera passes
   DepthProgram depth;
   SkyProgram sky;
   OverlayProgram overlay;

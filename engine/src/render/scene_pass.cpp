@@ -194,47 +194,55 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  glUseProgram(lit.id);
-  glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-  glUniform3fv(lit.ambient, 1, glm::value_ptr(env.ambient));
-  glUniform3fv(lit.cameraPos, 1, glm::value_ptr(camPos));
-  const Vec3 sunDir = sun ? -sun->transform().forward() : Vec3(0, 1, 0);
-  const Vec3 sunColor = sun ? Rgb(sun->color, sun->intensity) : Vec3(0);
-  glUniform3fv(lit.sunDirection, 1, glm::value_ptr(sunDir));
-  glUniform3fv(lit.sunColor, 1, glm::value_ptr(sunColor));
-  glUniform1f(lit.shadowStrength, sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
-  glUniform1f(lit.shadowBias, sun ? sun->shadowBias : 0.0f);
-  glUniform1i(lit.fogMode, env.fogMode);
-  glUniform3fv(lit.fogColor, 1, glm::value_ptr(env.fogColor));
-  glUniform3fv(lit.fogParams, 1, glm::value_ptr(env.fogParams));
+  // Values every lit variant takes once per pass (sent when a variant is
+  // first made current in it).
+  ++litPassSerial;
+  litPass.viewProj = viewProj;
+  litPass.shadowMatrix = shadowMatrix;
+  litPass.ambient = env.ambient;
+  litPass.cameraPos = camPos;
+  litPass.sunDirection = sun ? -sun->transform().forward() : Vec3(0, 1, 0);
+  litPass.sunColor = sun ? Rgb(sun->color, sun->intensity) : Vec3(0);
+  litPass.shadowStrength = sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f;
+  litPass.shadowBias = sun ? sun->shadowBias : 0.0f;
+  litPass.fogColor = env.fogColor;
+  litPass.fogParams = env.fogParams;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
   glActiveTexture(GL_TEXTURE0);
 
   // Per-object state is sent only when it differs from the object before.
+  LitProgram* program = nullptr;
   GLuint boundTexture = 0, boundVao = 0;
   GLenum frontFace = GL_CW;
   uint32_t lightKey = ~0u;
   auto drawItem = [&](const DrawItem& item) {
     MeshRenderer& mr = *item.renderer;
+    const Texture* tex = mr.mainTexture();
+    const uint32_t variant = LitVariantKey(tex != nullptr, mr.lit, shadowOn && mr.receiveShadows, mr.specular > 0,
+                                           item.lightCount, env.fogMode);
+    LitProgram* p = LitVariant(variant);
+    if (!p) return;
+    if (p != program) {
+      UseLitVariant(*p);
+      program = p;
+      lightKey = ~0u;  // uniforms belong to the program
+    }
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     // A mirroring matrix turns the winding around.
     const GLenum face = glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW;
     if (face != frontFace) glFrontFace(frontFace = face);
-    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4f(lit.color, mr.color.r, mr.color.g, mr.color.b, mr.color.a);
-    glUniform1i(lit.lit, mr.lit ? 1 : 0);
-    glUniform1i(lit.greyscale, mr.greyscale ? 1 : 0);
-    glUniform1i(lit.shadowOn, shadowOn && mr.receiveShadows && mr.lit ? 1 : 0);
-    glUniform1f(lit.specular, mr.specular);
-    glUniform1f(lit.shininess, std::max(mr.shininess, 1.0f));
-    glUniform4f(lit.uvTransform, mr.tiling.x, mr.tiling.y, mr.offset.x, mr.offset.y);
-    // The object's own lights.
+    glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4f(p->color, mr.color.r, mr.color.g, mr.color.b, mr.color.a);
+    glUniform1i(p->greyscale, mr.greyscale ? 1 : 0);
+    glUniform1f(p->specular, mr.specular);
+    glUniform1f(p->shininess, std::max(mr.shininess, 1.0f));
+    glUniform4f(p->uvTransform, mr.tiling.x, mr.tiling.y, mr.offset.x, mr.offset.y);
+    // The object's own lights (the variant is compiled for their number).
     uint32_t key = item.lightCount;
     for (int i = 0; i < item.lightCount; ++i) key = key * 131u + item.lights[i] + 1u;
-    if (key != lightKey) {
+    if (key != lightKey && mr.lit) {
       lightKey = key;
       Vec4 pos[kMaxExtraLights], spot[kMaxExtraLights];
       Vec3 color[kMaxExtraLights];
@@ -246,17 +254,14 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
         color[i] = l.color;
         params[i] = l.params;
       }
-      glUniform1i(lit.lightCount, item.lightCount);
       if (item.lightCount > 0) {
-        glUniform4fv(lit.lightPosition, item.lightCount, glm::value_ptr(pos[0]));
-        glUniform3fv(lit.lightColor, item.lightCount, glm::value_ptr(color[0]));
-        glUniform4fv(lit.lightSpot, item.lightCount, glm::value_ptr(spot[0]));
-        glUniform2fv(lit.lightParams, item.lightCount, glm::value_ptr(params[0]));
+        glUniform4fv(p->lightPosition, item.lightCount, glm::value_ptr(pos[0]));
+        glUniform3fv(p->lightColor, item.lightCount, glm::value_ptr(color[0]));
+        glUniform4fv(p->lightSpot, item.lightCount, glm::value_ptr(spot[0]));
+        glUniform2fv(p->lightParams, item.lightCount, glm::value_ptr(params[0]));
       }
     }
-    const Texture* tex = mr.mainTexture();
-    glUniform1i(lit.hasTexture, tex ? 1 : 0);
-    glUniform1i(lit.flipV, tex && tex->flippedY() ? 1 : 0);
+    if (tex) glUniform1i(p->flipV, tex->flippedY() ? 1 : 0);
     const GLuint texId = tex ? tex->glId() : white->glId();
     if (texId != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = texId);
     if (item.mesh->vao != boundVao) glBindVertexArray(boundVao = item.mesh->vao);
@@ -286,7 +291,7 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
     ++building.drawCalls;
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
-    glUseProgram(lit.id);
+    program = nullptr;
   }
 
   if (!transparent.empty()) {

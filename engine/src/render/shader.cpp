@@ -32,11 +32,12 @@ std::string InfoLog(GLuint id, GetIv getIv, GetLog getLog) {
 
 }  // namespace
 
-unsigned CompileShaderStage(unsigned stage, const char* body, GlslDialect dialect, std::string& error) {
+unsigned CompileShaderStage(unsigned stage, const char* body, GlslDialect dialect, std::string& error,
+                            const char* defines) {
   const std::string preamble = ShaderPreamble(dialect);
-  const char* parts[2] = {preamble.c_str(), body};
+  const char* parts[3] = {preamble.c_str(), defines ? defines : "", body};
   GLuint s = glCreateShader(stage);
-  glShaderSource(s, 2, parts, nullptr);
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -49,10 +50,11 @@ unsigned CompileShaderStage(unsigned stage, const char* body, GlslDialect dialec
   return s;
 }
 
-unsigned BuildProgram(const char* vertexBody, const char* fragmentBody, GlslDialect dialect, std::string& error) {
-  GLuint vs = CompileShaderStage(GL_VERTEX_SHADER, vertexBody, dialect, error);
+unsigned BuildProgram(const char* vertexBody, const char* fragmentBody, GlslDialect dialect, std::string& error,
+                      const char* defines) {
+  GLuint vs = CompileShaderStage(GL_VERTEX_SHADER, vertexBody, dialect, error, defines);
   if (!vs) return 0;
-  GLuint fs = CompileShaderStage(GL_FRAGMENT_SHADER, fragmentBody, dialect, error);
+  GLuint fs = CompileShaderStage(GL_FRAGMENT_SHADER, fragmentBody, dialect, error, defines);
   if (!fs) {
     glDeleteShader(vs);
     return 0;

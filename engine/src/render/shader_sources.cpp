@@ -5,18 +5,26 @@
 namespace zw {
 namespace {
 
-// Shared by the lit and particle programs. uFogMode: 0 none, 1 linear,
-// 2 exponential, 3 exponential squared; uFogParams: start, end, density.
+// Shared by the lit and particle programs: fog mode 0 none, 1 linear,
+// 2 exponential, 3 exponential squared; uFogParams: start, end, density. A
+// program compiled with ZW_FOG set takes the mode as a constant, so the
+// compiler drops the other branches (a software rasteriser would otherwise
+// run every branch for every pixel).
 #define ZW_FOG_GLSL                                                              \
+  "#ifdef ZW_FOG\n"                                                              \
+  "const int kFogMode = ZW_FOG;\n"                                               \
+  "#else\n"                                                                      \
   "uniform int uFogMode;\n"                                                      \
+  "#define kFogMode uFogMode\n"                                                  \
+  "#endif\n"                                                                     \
   "uniform vec3 uFogColor;\n"                                                    \
   "uniform vec3 uFogParams;\n"                                                   \
   "vec3 ApplyFog(vec3 rgb, float dist) {\n"                                      \
-  "  if (uFogMode == 0) return rgb;\n"                                           \
+  "  if (kFogMode == 0) return rgb;\n"                                           \
   "  float f;\n"                                                                 \
-  "  if (uFogMode == 1) {\n"                                                     \
+  "  if (kFogMode == 1) {\n"                                                     \
   "    f = (uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 0.0001);\n"  \
-  "  } else if (uFogMode == 2) {\n"                                              \
+  "  } else if (kFogMode == 2) {\n"                                              \
   "    f = exp(-uFogParams.z * dist);\n"                                         \
   "  } else {\n"                                                                 \
   "    float e = uFogParams.z * dist;\n"                                         \
@@ -37,99 +45,130 @@ uniform vec4 uUVTransform;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
-out vec4 vShadowPos;
+out vec3 vShadowPos;  // the sun's map is an orthographic projection: no divide
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorldPos = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vUV = aUV * uUVTransform.xy + uUVTransform.zw;
-  vShadowPos = uShadowMatrix * world;
+  vShadowPos = (uShadowMatrix * world).xyz;
   gl_Position = uViewProj * world;
 }
 )";
 
+// The lit program is compiled per combination of features (see
+// LitVariantKey): ZW_TEXTURE, ZW_LIT, ZW_SHADOW, ZW_SPECULAR (0 or 1),
+// ZW_LIGHTS (extra lights, 0 to 4) and ZW_FOG (the fog mode). Without them
+// it compiles as the plainest variant.
 const std::string kLitFragment = std::string(R"(
+#ifndef ZW_TEXTURE
+#define ZW_TEXTURE 0
+#endif
+#ifndef ZW_LIT
+#define ZW_LIT 0
+#endif
+#ifndef ZW_SHADOW
+#define ZW_SHADOW 0
+#endif
+#ifndef ZW_SPECULAR
+#define ZW_SPECULAR 0
+#endif
+#ifndef ZW_LIGHTS
+#define ZW_LIGHTS 0
+#endif
 in vec3 vWorldPos;
 in vec3 vNormal;
+#if ZW_TEXTURE
 in vec2 vUV;
-in vec4 vShadowPos;
+#endif
+#if ZW_SHADOW
+in vec3 vShadowPos;
+#endif
 out vec4 fragColor;
 uniform vec4 uColor;
-uniform int uLit;
 uniform int uGreyscale;
-uniform int uHasTexture;
 uniform int uFlipV;
 uniform sampler2D uTexture;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
-uniform int uShadowOn;
 uniform float uShadowStrength;
 uniform float uShadowBias;
 uniform sampler2DShadow uShadowMap;
-uniform int uLightCount;
-uniform vec4 uLightPosition[4];
-uniform vec3 uLightColor[4];
-uniform vec4 uLightSpot[4];
-uniform vec2 uLightParams[4];
+#if ZW_LIGHTS > 0
+uniform vec4 uLightPosition[ZW_LIGHTS];
+uniform vec3 uLightColor[ZW_LIGHTS];
+uniform vec4 uLightSpot[ZW_LIGHTS];
+uniform vec2 uLightParams[ZW_LIGHTS];
+#endif
 uniform float uSpecular;
 uniform float uShininess;
 )") + ZW_FOG_GLSL + R"(
+#if ZW_SHADOW
 // One hardware-compared tap: the linear filter of the shadow sampler blends
 // the four nearest comparisons (2x2 percentage-closer filtering).
 float ShadowFactor(vec3 n, vec3 l) {
-  if (uShadowOn == 0) return 1.0;
-  vec3 p = vShadowPos.xyz / vShadowPos.w;
+  vec3 p = vShadowPos;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - clamp(dot(n, l), 0.0, 1.0);
   float z = p.z - uShadowBias * (1.0 + 3.0 * slope);
   return mix(1.0, texture(uShadowMap, vec3(p.xy, z)), uShadowStrength);
 }
+#endif
 
 vec3 Shade(vec3 n, vec3 v, vec3 l, vec3 color) {
   float ndl = max(dot(n, l), 0.0);
   vec3 result = color * ndl;
-  if (uSpecular > 0.0 && ndl > 0.0) {
+#if ZW_SPECULAR
+  if (ndl > 0.0) {
     vec3 h = normalize(l + v);
     result += color * (uSpecular * pow(max(dot(n, h), 0.0), uShininess));
   }
+#endif
   return result;
 }
 
 void main() {
   vec4 base = uColor;
-  if (uHasTexture != 0) {
-    vec2 uv = uFlipV != 0 ? vUV : vec2(vUV.x, 1.0 - vUV.y);
-    base *= texture(uTexture, uv);
-  }
+#if ZW_TEXTURE
+  vec2 uv = uFlipV != 0 ? vUV : vec2(vUV.x, 1.0 - vUV.y);
+  base *= texture(uTexture, uv);
+#endif
   vec3 rgb = base.rgb;
-  if (uLit != 0) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 v = normalize(uCameraPos - vWorldPos);
-    vec3 light = uAmbient;
-    light += Shade(n, v, uSunDirection, uSunColor) * ShadowFactor(n, uSunDirection);
-    for (int i = 0; i < 4; ++i) {
-      if (i >= uLightCount) break;
-      vec3 l = uLightPosition[i].xyz;
-      float atten = 1.0;
-      if (uLightPosition[i].w > 0.5) {
-        vec3 d = uLightPosition[i].xyz - vWorldPos;
-        float dist2 = dot(d, d);
-        l = d * inversesqrt(max(dist2, 0.000001));
-        float f = clamp(1.0 - dist2 * uLightParams[i].x, 0.0, 1.0);
-        atten = f * f;
-        if (uLightSpot[i].w > -1.5) {
-          atten *= smoothstep(uLightSpot[i].w, uLightParams[i].y, dot(-l, uLightSpot[i].xyz));
-        }
+  vec3 toCamera = uCameraPos - vWorldPos;
+  float distance = length(toCamera);
+#if ZW_LIT
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 v = toCamera / max(distance, 0.000001);
+  vec3 light = uAmbient;
+#if ZW_SHADOW
+  light += Shade(n, v, uSunDirection, uSunColor) * ShadowFactor(n, uSunDirection);
+#else
+  light += Shade(n, v, uSunDirection, uSunColor);
+#endif
+#if ZW_LIGHTS > 0
+  for (int i = 0; i < ZW_LIGHTS; ++i) {
+    vec3 l = uLightPosition[i].xyz;
+    float atten = 1.0;
+    if (uLightPosition[i].w > 0.5) {
+      vec3 d = uLightPosition[i].xyz - vWorldPos;
+      float dist2 = dot(d, d);
+      l = d * inversesqrt(max(dist2, 0.000001));
+      float f = clamp(1.0 - dist2 * uLightParams[i].x, 0.0, 1.0);
+      atten = f * f;
+      if (uLightSpot[i].w > -1.5) {
+        atten *= smoothstep(uLightSpot[i].w, uLightParams[i].y, dot(-l, uLightSpot[i].xyz));
       }
-      light += Shade(n, v, l, uLightColor[i]) * atten;
     }
-    rgb *= light;
+    light += Shade(n, v, l, uLightColor[i]) * atten;
   }
+#endif
+  rgb *= light;
+#endif
   if (uGreyscale != 0) rgb = vec3(dot(rgb, vec3(0.299, 0.587, 0.114)));
-  rgb = ApplyFog(rgb, length(uCameraPos - vWorldPos));
+  rgb = ApplyFog(rgb, distance);
   fragColor = vec4(rgb, base.a);
 }
 )";

@@ -11,6 +11,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/texture.h"
 #include "render/image_io.h"
+#include "render/renderer_impl.h"
 #include "render/shader.h"
 #include "render/shader_sources.h"
 #include "render_fixture.h"
@@ -302,6 +303,24 @@ TEST_F(RenderFixture, ShaderSourcesCompileForBothDialects) {
       if (program) glDeleteProgram(program);
     }
   }
+  // Every variant of the lit program: each feature, light count and fog mode.
+  const ShaderSource& lit = GetShaderSource(ShaderId::Lit);
+  int variants = 0;
+  for (int bits = 0; bits < 16; ++bits)
+    for (int lights = 0; lights <= kMaxExtraLights; ++lights)
+      for (int fog = 0; fog < 4; ++fog) {
+        const bool isLit = bits & 2;
+        if (!isLit && (bits & 12 || lights > 0)) continue;  // the same variant as with them off
+        const uint32_t key = LitVariantKey(bits & 1, isLit, bits & 4, bits & 8, lights, fog);
+        for (GlslDialect d : {GlslDialect::Core330, GlslDialect::Es300}) {
+          std::string error;
+          unsigned program = BuildProgram(lit.vertex, lit.fragment, d, error, LitVariantDefines(key).c_str());
+          EXPECT_NE(program, 0u) << LitVariantDefines(key) << error;
+          if (program) glDeleteProgram(program);
+        }
+        ++variants;
+      }
+  EXPECT_EQ(variants, 2 * (1 + 2 * 2 * (kMaxExtraLights + 1)) * 4);
   std::string error;
   EXPECT_EQ(BuildProgram("void main() { gl_Position = vec4(0.0); }", "this is not glsl", GlslDialect::Core330, error),
             0u);

@@ -17,7 +17,7 @@ TEST_F(RenderFixture, EngineTestSceneDraws) {
   Camera* cam = Camera::Current();
   ASSERT_NE(cam, nullptr);
   Frame();
-  EXPECT_GE(renderer->stats().shadowCasters, 8);
+  EXPECT_GE(renderer->stats().shadowCasters, 7);  // all but the ground
   const Vec3 ball = cam->WorldToScreenPoint(engine->world().FindByPath("Ball")->transform().position());
   const Vec4 p = Pixel(static_cast<int>(ball.x), static_cast<int>(ball.y));
   EXPECT_GT(p.r, 0.6f);

@@ -103,6 +103,8 @@ class Renderer : public EngineModule {
     int shadowMovingDrawn = 0;  // moving casters drawn over a copy of the static shadow image
     int particles = 0;
     int overlayQuads = 0;
+    int programSwitches = 0;   // lit program variants made current in the frame
+    int programsCompiled = 0;  // lit program variants compiled in the frame (first use)
     bool sceneDrawn = false;   // a camera drew the 3D scene afresh into the screen image
     bool sceneReused = false;  // nothing had changed: the kept picture of the scene was used
     bool presented = false;    // the frame was drawn and shown (false when it was already on screen)
