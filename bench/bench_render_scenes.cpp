@@ -6,7 +6,8 @@
 //   driver_allocs_per_frame    the GL driver's share, shown apart
 //   shadow_static_redraws      times the still casters' shadow image was
 //                              drawn again in the measured frames
-//   shadow_moving_per_frame    moving casters drawn over it, per frame
+//   shadow_moving_per_frame    moving casters drawn (only the part of the
+//                              map around them), per frame
 // Side by side in one run, so a busy machine still gives fair ratios:
 //   /shadows:0|1   the sun casting shadows or not
 //   /keep:0|1      a still scene's picture kept (1, as the game runs) or
@@ -51,9 +52,12 @@ void BM_RenderScene(benchmark::State& state) {
   glFinish();
 
   // The shadow map's work, read after each frame: how often the static
-  // image was drawn again, and how many moving casters went over it.
+  // image was drawn again, and how many moving casters were drawn (a
+  // frame that put the kept picture back did none; its stats are the kept
+  // frame's).
   double staticDrawn = 0, movingDrawn = 0;
   auto countShadowWork = [&] {
+    if (r->stats().sceneReused) return;
     staticDrawn += r->stats().shadowStaticDrawn;
     movingDrawn += r->stats().shadowMovingDrawn;
   };
