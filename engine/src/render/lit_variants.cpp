@@ -57,8 +57,6 @@ LitProgram* Renderer::Impl::LitVariant(uint32_t key) {
     return nullptr;
   }
 #define ZW_LOC(field, name) p.field = glGetUniformLocation(p.id, name)
-  ZW_LOC(model, "uModel");
-  ZW_LOC(normalMatrix, "uNormalMatrix");
   ZW_LOC(viewProj, "uViewProj");
   ZW_LOC(shadowMatrix, "uShadowMatrix");
   ZW_LOC(uvTransform, "uUVTransform");

@@ -98,6 +98,7 @@ bool Renderer::Impl::CreatePrograms(std::string& error) {
                         {2, 2, 4, 1});  // position, uv, colour, grey
   CreateQuadVertexArray(particleVao, particleVbo, particleIbo, particleIboQuads, sizeof(ParticleVertex),
                         {3, 2, 4, 1});  // centre, corner, colour, size
+  glGenBuffers(1, &instanceVbo);  // per-instance matrices, refilled every camera pass
   glBindVertexArray(0);
   return true;
 }
@@ -113,7 +114,7 @@ void Renderer::Impl::DestroyPrograms() {
     if (*a) glDeleteVertexArrays(1, a);
     *a = 0;
   }
-  for (GLuint* b : {&overlayVbo, &overlayIbo, &particleVbo, &particleIbo}) {
+  for (GLuint* b : {&overlayVbo, &overlayIbo, &particleVbo, &particleIbo, &instanceVbo}) {
     if (*b) glDeleteBuffers(1, b);
     *b = 0;
   }

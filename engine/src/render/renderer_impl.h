@@ -29,7 +29,7 @@ class RenderSettings;
 // One compiled variant of the lit program (lit_variants.cpp).
 struct LitProgram {
   GLuint id = 0;  // 0: the variant failed to compile
-  GLint model, normalMatrix, viewProj, shadowMatrix, uvTransform, color, greyscale, flipV, texture, ambient, cameraPos,
+  GLint viewProj, shadowMatrix, uvTransform, color, greyscale, flipV, texture, ambient, cameraPos,
       sunDirection, sunColor, shadowStrength, shadowBias, shadowMap, lightPosition, lightColor, lightSpot,
       lightParams, specular, shininess, fogColor, fogParams;
   uint64_t pass = 0;  // the camera pass whose shared values it holds
@@ -250,6 +250,14 @@ struct Renderer::Impl {
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> transparent;
   std::vector<DrawItem> casters;
+  // Opaque objects that look the same and share a mesh are drawn in one
+  // instanced call (scene_pass.cpp): their indices into `opaque` batch by
+  // batch, each batch's size, and the per-instance matrices.
+  std::vector<uint32_t> batchItems;
+  std::vector<uint32_t> batchSizes;
+  std::vector<uint8_t> batched;
+  std::vector<float> instanceData;
+  GLuint instanceVbo = 0;
   std::vector<ExtraLight> lights;
   const Light* sun = nullptr;
   std::vector<OverlayQuad> quads;

@@ -49,6 +49,49 @@ float MaxScale(const Mat4& m) {
 
 Vec3 Rgb(const Color& c, float k = 1) { return Vec3(c.r, c.g, c.b) * k; }
 
+bool Mirrors(const Mat4& m) { return glm::determinant(glm::mat3(m)) < 0; }
+
+// Two opaque objects that draw alike but for their place: one instanced call
+// can draw both.
+bool DrawAlike(const DrawItem& a, const DrawItem& b) {
+  if (a.mesh != b.mesh || a.lightCount != b.lightCount) return false;
+  MeshRenderer& x = *a.renderer;
+  MeshRenderer& y = *b.renderer;
+  return x.color == y.color && x.lit == y.lit && x.greyscale == y.greyscale && x.receiveShadows == y.receiveShadows &&
+         x.specular == y.specular && x.shininess == y.shininess && x.tiling == y.tiling && x.offset == y.offset &&
+         x.mainTexture() == y.mainTexture() && std::equal(a.lights, a.lights + a.lightCount, b.lights) &&
+         Mirrors(a.model) == Mirrors(b.model);
+}
+
+constexpr GLuint kModelAttribute = 3;         // a mat4: locations 3 to 6
+constexpr GLuint kNormalMatrixAttribute = 7;  // a mat3: locations 7 to 9
+constexpr int kInstanceFloats = 16 + 9;
+
+void WriteInstance(const Mat4& model, float* out) {
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+  std::copy_n(glm::value_ptr(model), 16, out);
+  std::copy_n(glm::value_ptr(normalMatrix), 9, out + 16);
+}
+
+// Points the per-object attributes at the instance buffer (or back to their
+// constant values) in the bound vertex array.
+void SetInstanceArrays(bool on, GLuint buffer, size_t firstInstance) {
+  const GLsizei stride = kInstanceFloats * sizeof(float);
+  if (on) glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  for (GLuint i = 0; i < 7; ++i) {
+    const GLuint index = kModelAttribute + i;
+    if (!on) {
+      glDisableVertexAttribArray(index);
+      continue;
+    }
+    const size_t column = i < 4 ? i * 4 : 16 + (i - 4) * 3;
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, i < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>((firstInstance * kInstanceFloats + column) * sizeof(float)));
+    glVertexAttribDivisor(index, 1);
+  }
+}
+
 }  // namespace
 
 Environment Renderer::Impl::CurrentEnvironment() const {
@@ -216,7 +259,10 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   GLuint boundTexture = 0, boundVao = 0;
   GLenum frontFace = GL_CW;
   uint32_t lightKey = ~0u;
-  auto drawItem = [&](const DrawItem& item) {
+  // Draws `count` objects that look alike (see DrawAlike): one draw, or one
+  // instanced draw whose matrices start at `firstInstance` in the instance
+  // buffer.
+  auto drawBatch = [&](const DrawItem& item, int count, size_t firstInstance) {
     MeshRenderer& mr = *item.renderer;
     const Texture* tex = mr.mainTexture();
     const uint32_t variant = LitVariantKey(tex != nullptr, mr.lit, shadowOn && mr.receiveShadows, mr.specular > 0,
@@ -228,12 +274,9 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
       program = p;
       lightKey = ~0u;  // uniforms belong to the program
     }
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     // A mirroring matrix turns the winding around.
-    const GLenum face = glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW;
+    const GLenum face = Mirrors(item.model) ? GL_CCW : GL_CW;
     if (face != frontFace) glFrontFace(frontFace = face);
-    glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4f(p->color, mr.color.r, mr.color.g, mr.color.b, mr.color.a);
     glUniform1i(p->greyscale, mr.greyscale ? 1 : 0);
     glUniform1f(p->specular, mr.specular);
@@ -265,9 +308,20 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
     const GLuint texId = tex ? tex->glId() : white->glId();
     if (texId != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = texId);
     if (item.mesh->vao != boundVao) glBindVertexArray(boundVao = item.mesh->vao);
-    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    if (count == 1) {
+      float m[kInstanceFloats];
+      WriteInstance(item.model, m);
+      for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(kModelAttribute + c, m + c * 4);
+      for (GLuint c = 0; c < 3; ++c) glVertexAttrib3fv(kNormalMatrixAttribute + c, m + 16 + c * 3);
+      glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    } else {
+      SetInstanceArrays(true, instanceVbo, firstInstance);
+      glDrawElementsInstanced(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+      SetInstanceArrays(false, 0, 0);
+      ++building.instancedDraws;
+    }
     ++building.drawCalls;
-    building.triangles += item.mesh->indexCount / 3;
+    building.triangles += item.mesh->indexCount / 3 * count;
   };
 
   // Opaque objects front to back, so hidden pixels fail the depth test before
@@ -275,8 +329,43 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
   });
+  // Batches: each object with the later ones that draw alike, in the order
+  // of the nearest one, so that trees, posts and pins repeated over a scene
+  // take one draw each kind. Their matrices go to the instance buffer at once.
+  batchItems.clear();
+  batchSizes.clear();
+  batched.assign(opaque.size(), 0);
+  instanceData.clear();
+  for (size_t i = 0; i < opaque.size(); ++i) {
+    if (batched[i]) continue;
+    const size_t start = batchItems.size();
+    batchItems.push_back(static_cast<uint32_t>(i));
+    for (size_t j = i + 1; j < opaque.size(); ++j) {
+      if (batched[j] || opaque[j].mesh != opaque[i].mesh || !DrawAlike(opaque[i], opaque[j])) continue;
+      batched[j] = 1;
+      batchItems.push_back(static_cast<uint32_t>(j));
+    }
+    const size_t size = batchItems.size() - start;
+    batchSizes.push_back(static_cast<uint32_t>(size));
+    if (size > 1) {
+      for (size_t k = start; k < batchItems.size(); ++k) {
+        instanceData.resize(instanceData.size() + kInstanceFloats);
+        WriteInstance(opaque[batchItems[k]].model, instanceData.data() + instanceData.size() - kInstanceFloats);
+      }
+    }
+  }
+  if (!instanceData.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
+                 GL_STREAM_DRAW);
+  }
   glDisable(GL_BLEND);
-  for (const DrawItem& item : opaque) drawItem(item);
+  size_t at = 0, instance = 0;
+  for (uint32_t size : batchSizes) {
+    drawBatch(opaque[batchItems[at]], static_cast<int>(size), instance);
+    if (size > 1) instance += size;
+    at += size;
+  }
 
   if (cam.clearMode == CameraClear::Sky) {
     glDepthMask(GL_FALSE);
@@ -301,7 +390,7 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawItem& item : transparent) drawItem(item);
+    for (const DrawItem& item : transparent) drawBatch(item, 1, 0);
     glDepthMask(GL_TRUE);
   }
 

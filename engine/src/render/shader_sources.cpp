@@ -37,8 +37,10 @@ const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// Per object: an instanced draw reads them from the instance buffer, a
+// single draw sets them as constant attribute values.
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 uniform vec4 uUVTransform;
@@ -47,9 +49,9 @@ out vec3 vNormal;
 out vec2 vUV;
 out vec3 vShadowPos;  // the sun's map is an orthographic projection: no divide
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorldPos = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = aNormalMatrix * aNormal;
   vUV = aUV * uUVTransform.xy + uUVTransform.zw;
   vShadowPos = (uShadowMatrix * world).xyz;
   gl_Position = uViewProj * world;

@@ -96,6 +96,7 @@ class Renderer : public EngineModule {
   struct FrameStats {
     int cameras = 0;
     int drawCalls = 0;
+    int instancedDraws = 0;  // draw calls that drew several objects alike at once
     int triangles = 0;
     int shadowCasters = 0;
     int shadowReused = 0;  // shadow maps kept from an earlier frame (nothing in them moved)
