@@ -6,12 +6,19 @@
 //     (target 0), and objects, the size of the level, so the most crowded and
 //     the emptiest level sit side by side in one run. Levels a scene does not
 //     have are skipped.
+//   BM_SteadyFrame/scene:S/level:L  the same level once under way (an item
+//     thrown, landed, the next one resting) with nothing thrown while it is
+//     measured: game_allocs_per_frame and game_alloc_frames (both target 0)
+//     beside the driver's share, one level of each scene.
 //   BM_SceneLoad/scene:S            loading a scene file at once (load_ms,
 //     target under 200 ms on the software renderer).
 //   BM_SceneSwitch/scene:S          from the main scene to scene S as its
 //     scene button does it, the loading panel and its progress bar showing:
 //     switch_ms from the request to the new scene's first frame, and
-//     max_frame_ms, the longest frame meanwhile (target under 100 ms).
+//     max_frame_ms, the longest frame meanwhile (target under 100 ms), with
+//     the longest loading frame (max_loading_frame_ms) and the new scene's
+//     first whole frame (first_frame_ms, its widgets' Start and the level
+//     menu's previews) apart.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -51,49 +58,78 @@ int CountObjects(const zw::GameObject& o) {
   return n;
 }
 
-void BM_LevelFrame(benchmark::State& state) {
-  const int scene = static_cast<int>(state.range(0));
-  const int level = static_cast<int>(state.range(1));
-  auto engine = MakeEngine();
-  auto loaded = engine->world().LoadScene(PlayerScene::SceneFileName(scene));
+// A level of a scene being played, after the camera's glide and the first
+// throws (with items for a whole run, thrown one a second).
+struct StartedLevel {
+  std::unique_ptr<zw::Engine> engine;
+  zw::Renderer* renderer = nullptr;
+  zw::GameObject* root = nullptr;
+  Toss* toss = nullptr;
+};
+
+bool StartLevel(benchmark::State& state, int scene, int level, StartedLevel& out) {
+  out.engine = MakeEngine();
+  zw::Engine& engine = *out.engine;
+  auto loaded = engine.world().LoadScene(PlayerScene::SceneFileName(scene));
   if (!loaded.ok) {
     state.SkipWithError(loaded.error.c_str());
-    return;
+    return false;
   }
-  zw::Renderer* r = zw_bench::ReadyRenderer(state, engine.get());
-  if (!r) return;
-  engine->RunFrame();
-  zw::GameObject* root = engine->world().FindWithTag("Level_" + std::to_string(level));
-  if (!root) {
+  out.renderer = zw_bench::ReadyRenderer(state, &engine);
+  if (!out.renderer) return false;
+  engine.RunFrame();
+  out.root = engine.world().FindWithTag("Level_" + std::to_string(level));
+  if (!out.root) {
     state.SkipWithError("the scene has no such level");
-    return;
+    return false;
   }
-  // Enough items for the whole run, thrown one a second.
-  if (Toss* toss = root->GetComponentInChildren<Toss>(true)) toss->tossCount = 100000;
+  if (Toss* toss = out.root->GetComponentInChildren<Toss>(true)) toss->tossCount = 100000;
   const std::string error = gameplay_script::StartLevel(level);
   if (!error.empty()) {
     state.SkipWithError(error.c_str());
-    return;
+    return false;
   }
-  Toss* toss = root->GetComponentInChildren<Toss>();
+  out.toss = out.root->GetComponentInChildren<Toss>();
   // The camera glides there and the first items fly.
   for (int i = 0; i < 200; ++i) {
-    if (toss && i % 60 == 59) toss->AutoToss();
-    engine->RunFrame();
+    if (out.toss && i % 60 == 59) out.toss->AutoToss();
+    engine.RunFrame();
   }
   glFinish();
-
-  zw_bench::RunDrawnFrames(state, *engine, [&](uint64_t frame) {
-    if (toss && frame % 60 == 59) toss->AutoToss();
-  });
-  state.counters["objects"] = CountObjects(*root);
-  state.counters["draw_calls"] = r->stats().drawCalls;
   state.SetLabel(PlayerScene::SceneFileName(scene) + " level " + std::to_string(level));
+  return true;
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+  StartedLevel s;
+  if (!StartLevel(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), s)) return;
+  zw_bench::RunDrawnFrames(state, *s.engine, [&](uint64_t frame) {
+    if (s.toss && frame % 60 == 59) s.toss->AutoToss();
+  });
+  state.counters["objects"] = CountObjects(*s.root);
+  state.counters["draw_calls"] = s.renderer->stats().drawCalls;
 }
 BENCHMARK(BM_LevelFrame)
     ->ArgNames({"scene", "level"})
     ->ArgsProduct({{1, 2, 3, 4}, {1, 2, 3, 4, 5, 6, 7, 8, 9}})
     ->Iterations(240)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SteadyFrame(benchmark::State& state) {
+  StartedLevel s;
+  if (!StartLevel(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), s)) return;
+  // The last throw lands and the next item comes up.
+  for (int i = 0; i < 240; ++i) s.engine->RunFrame();
+  glFinish();
+  zw_bench::RunDrawnFrames(state, *s.engine, [](uint64_t) {});
+}
+BENCHMARK(BM_SteadyFrame)
+    ->ArgNames({"scene", "level"})
+    ->Args({1, 9})
+    ->Args({2, 5})
+    ->Args({3, 5})
+    ->Args({4, 5})
+    ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
 
 void BM_SceneLoad(benchmark::State& state) {
@@ -125,7 +161,7 @@ BENCHMARK(BM_SceneLoad)->DenseRange(0, 4)->ArgName("scene")->Iterations(5)->Unit
 void BM_SceneSwitch(benchmark::State& state) {
   const int scene = static_cast<int>(state.range(0));
   const std::string name = PlayerScene::SceneFileName(scene);
-  double worstFrame = 0, switchMs = 0;
+  double worstFrame = 0, switchMs = 0, worstLoading = 0, worstFirst = 0;
   int switches = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -151,9 +187,14 @@ void BM_SceneSwitch(benchmark::State& state) {
       const auto t = Clock::now();
       engine->RunFrame();
       glFinish();
-      worstFrame = std::max(worstFrame, MsSince(t));
+      const double ms = MsSince(t);
+      worstFrame = std::max(worstFrame, ms);
       ++frames;
-      if (arrived) break;  // the new scene's first whole frame is counted too
+      if (arrived) {  // the new scene's first whole frame is counted too
+        worstFirst = std::max(worstFirst, ms);
+        break;
+      }
+      worstLoading = std::max(worstLoading, ms);
       arrived = engine->world().currentSceneName() == name;
     }
     if (!arrived) {
@@ -168,6 +209,8 @@ void BM_SceneSwitch(benchmark::State& state) {
   }
   state.counters["switch_ms"] = switches ? switchMs / switches : 0;
   state.counters["max_frame_ms"] = worstFrame;
+  state.counters["max_loading_frame_ms"] = worstLoading;
+  state.counters["first_frame_ms"] = worstFirst;
   state.SetLabel(name);
 }
 BENCHMARK(BM_SceneSwitch)->DenseRange(1, 4)->ArgName("scene")->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,10 @@ void SceneMusic::Awake() { Apply(); }
 // Again at Start: the player may have been built after this component woke.
 void SceneMusic::Start() { Apply(); }
 
+void SceneMusic::Preload() {
+  if (zw::AudioClip::IsPreset(clip)) zw::AudioClip::Preset(clip);
+}
+
 void SceneMusic::Apply() {
   zw::AudioSource* player = musicPlayer.Get();
   if (!player) {

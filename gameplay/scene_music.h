@@ -21,6 +21,7 @@ class SceneMusic : public zw::Component {
 
   void Awake() override;
   void Start() override;
+  void Preload() override;  // the tune is composed before the scene shows
 
   static void Reflect(zw::FieldBuilder<SceneMusic>& f) {
     f.Field("musicPlayer", &SceneMusic::musicPlayer).Field("clip", &SceneMusic::clip);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/alloc_count.h"
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
 #include "support/alloc_counter.h"
@@ -36,26 +37,35 @@ inline zw::Renderer* ReadyRenderer(benchmark::State& state, zw::Engine* engine) 
 
 // Runs one drawn frame per benchmark iteration (beforeFrame(frame) first,
 // then the frame, then glFinish so the driver's work is counted), and sets
-// the frame-time percentiles and the game's and the driver's heap
-// allocations per frame as counters.
+// the frame-time percentiles, the game's and the driver's heap allocations
+// per frame, and game_alloc_frames (frames in which the game allocated at
+// all) as counters.
 template <typename BeforeFrame>
 void RunDrawnFrames(benchmark::State& state, zw::Engine& engine, BeforeFrame beforeFrame) {
   FrameTimes times;
+  times.Reserve(static_cast<size_t>(state.max_iterations));
   uint64_t frames = 0;
   const uint64_t all0 = AllocCount(), driver0 = DriverAllocCount();
+  uint64_t allocatingFrames = 0;
   for (auto _ : state) {
+    const uint64_t game0 = AllocCount() - DriverAllocCount();
     times.Start();
     beforeFrame(frames);
     engine.RunFrame();
-    glFinish();
+    {
+      zw::alloc::DriverScope driverWork;  // what the driver allocates to finish is its own
+      glFinish();
+    }
     times.Stop();
     ++frames;
+    if (AllocCount() - DriverAllocCount() != game0) ++allocatingFrames;
   }
   const double all = static_cast<double>(AllocCount() - all0);
   const double driver = static_cast<double>(DriverAllocCount() - driver0);
   times.Report(state);
   state.counters["game_allocs_per_frame"] = frames ? (all - driver) / static_cast<double>(frames) : 0;
   state.counters["driver_allocs_per_frame"] = frames ? driver / static_cast<double>(frames) : 0;
+  state.counters["game_alloc_frames"] = static_cast<double>(allocatingFrames);
 }
 
 }  // namespace zw_bench

@@ -14,6 +14,8 @@ class FrameTimes {
   void Start() { start_ = Clock::now(); }
   void Stop() { ms_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start_).count()); }
   void Add(double ms) { ms_.push_back(ms); }
+  // Room for n times, so timing a frame allocates nothing in it.
+  void Reserve(size_t n) { ms_.reserve(n); }
 
   // The value at fraction q (0..1) of the sorted times.
   double Quantile(double q) const {

@@ -59,6 +59,12 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // An asynchronous scene load calls this on every component of the new
+  // scene, active or not, once the scene is built and a frame before it
+  // replaces the current one (nothing has woken yet): build here what the
+  // first frame would otherwise build (a synthesized tune, a mesh), so that
+  // frame stays short.
+  virtual void Preload() {}
   // Physics callbacks (the other side's collider).
   virtual void OnTriggerEnter(Collider& other) {}
   virtual void OnTriggerExit(Collider& other) {}

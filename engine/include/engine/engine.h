@@ -13,7 +13,9 @@
 //   5. Update.
 //   6. Timed routines.
 //   7. LateUpdate (cameras follow here).
-//   8. Scene loads advance (a finished load replaces the scene); modules' PreRender.
+//   8. Scene loads advance, one step a frame: the file is read; its objects
+//      are built and their components Preload; the new scene replaces the
+//      current one. Then modules' PreRender.
 //   9. Render.
 //  10. Destruction: objects destroyed this frame, or whose delay ran out, get
 //      OnDisable then OnDestroy and are removed. Handles to them read empty.

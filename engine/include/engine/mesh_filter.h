@@ -82,6 +82,8 @@ class MeshFilter : public Component {
 
   static void Reflect(FieldBuilder<MeshFilter>& f);
 
+  void Preload() override { EnsureBuilt(); }
+
  private:
   void EnsureBuilt();
 

@@ -112,6 +112,8 @@ void AudioSource::SetMusic(bool music) {
 
 void AudioSource::Awake() { volume_ = Audio::Clamp01(volume_); }
 
+void AudioSource::Preload() { clip(); }
+
 void AudioSource::Start() {
   if (playOnStart_) Play();
 }

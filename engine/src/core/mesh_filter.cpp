@@ -85,14 +85,18 @@ void MeshFilter::EnsureBuilt() {
   if (custom_) return;
   const MeshShapeDef def = shapeDef();
   if (built_ && def == builtShape_ && parts == builtParts_) return;
-  std::string key;
+  // The key is built in a kept buffer: a filter whose description changes
+  // back and forth (an animated size) finds its meshes without allocating.
+  thread_local std::string key;
+  key.clear();
   if (parts.empty()) {
     AppendKey(key, def);
   } else {
     for (const MeshPart& p : parts) AppendKey(key, p);
   }
   auto& cache = SharedMeshes();
-  std::shared_ptr<const MeshData> found = cache[key].lock();
+  auto it = cache.find(key);
+  std::shared_ptr<const MeshData> found = it != cache.end() ? it->second.lock() : nullptr;
   if (!found) {
     std::shared_ptr<MeshData> made = std::make_shared<MeshData>();
     if (parts.empty()) {

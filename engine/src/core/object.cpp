@@ -31,6 +31,9 @@ Object::Object() {
   } else {
     slot_ = static_cast<uint32_t>(t.slots.size());
     t.slots.emplace_back();
+    // Every slot can be free at once: the free list grows with the table, so
+    // a destroy (in play, a landed item) never allocates.
+    if (t.free.capacity() < t.slots.capacity()) t.free.reserve(t.slots.capacity());
   }
   t.slots[slot_].object = this;
   generation_ = t.slots[slot_].generation;

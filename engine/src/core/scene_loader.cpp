@@ -524,7 +524,15 @@ void World::RunPendingReplace() {
   ReplaceSceneWith(roots, pendingReplaceName_);
 }
 
-// One step per frame: read and parse, build the staged objects, swap them in.
+namespace {
+void PreloadTree(GameObject& o) {
+  for (size_t i = 0; i < o.components().size(); ++i) o.components()[i]->Preload();
+  for (size_t i = 0; i < o.children().size(); ++i) PreloadTree(*o.children()[i]);
+}
+}  // namespace
+
+// One step per frame: read and parse; build the staged objects and let their
+// components preload; swap them in.
 void World::SceneLoadPhase() {
   RunPendingReplace();
   if (!pendingLoad_) return;
@@ -556,6 +564,8 @@ void World::SceneLoadPhase() {
         pendingLoad_.reset();
         return;
       }
+      for (auto& h : op->staged_->roots)
+        if (GameObject* o = h.Get()) PreloadTree(*o);
       op->progress_ = 0.9f;
       op->step_ = 2;
       return;

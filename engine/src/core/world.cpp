@@ -21,6 +21,11 @@ void World::SetCurrent(World* w) { g_world = w; }
 World::World() {
   staging_.reset(new GameObject(*this, "<staging>"));
   staging_->activeSelf_ = false;
+  // Room for a busy frame's destroys, so the first items that land and go
+  // away in play do not grow the queues.
+  destroyQueue_.reserve(64);
+  componentDestroyQueue_.reserve(16);
+  timedDestroys_.reserve(64);
 }
 
 World::~World() { Clear(); }

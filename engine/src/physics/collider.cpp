@@ -26,6 +26,10 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() { Unregister(); }
 
+void Collider::Preload() {
+  if (Physics* p = Physics::Current()) p->PrebuildShape(*this);
+}
+
 void Collider::Unregister() {
   if (physics_) physics_->Unregister(*this);
   physics_ = nullptr;

@@ -21,6 +21,7 @@ BodyRec* Physics::Impl::FindOwner(const Collider& c) const {
 
 void Physics::Impl::Reassign() {
   dirty = false;
+  topUpPool = true;
   for (auto& up : colliders) {
     ColliderRec& rec = *up;
     BodyRec* owner = FindOwner(*rec.collider);
@@ -91,6 +92,37 @@ void Physics::Impl::SetUp(ColliderRec& rec) {
   }
 }
 
+bool Physics::Impl::TakePrebuilt(ColliderRec& rec, const ColliderShape& desc, Vec3 scale, bool convex) {
+  if (prebuilt.empty()) return false;
+  std::erase_if(prebuilt, [](const Prebuilt& p) { return !p.collider.Get(); });
+  for (size_t i = 0; i < prebuilt.size(); ++i) {
+    Prebuilt& p = prebuilt[i];
+    if (p.collider.Get() != rec.collider) continue;
+    const bool same = !convex && p.desc == desc && p.scale == scale;
+    if (same) rec.shape = std::move(p.shape);
+    prebuilt.erase(prebuilt.begin() + static_cast<std::ptrdiff_t>(i));
+    return same;
+  }
+  return false;
+}
+
+void Physics::PrebuildShape(const Collider& collider) {
+  if (collider.isTrigger) return;
+  // A collider on a body becomes part of its compound, as a convex hull.
+  for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
+    if (o->GetComponent<Rigidbody>()) return;
+  const ColliderShape desc = collider.Shape();
+  if (desc.kind != ColliderShape::Kind::Mesh) return;  // the others are quick to build
+  constexpr size_t kMaxPrebuilt = 4096;
+  if (impl_->prebuilt.size() >= kMaxPrebuilt) impl_->prebuilt.clear();
+  Impl::Prebuilt p;
+  p.collider = Handle<Collider>(const_cast<Collider*>(&collider));
+  p.desc = desc;
+  p.scale = collider.transform().lossyScale();
+  BuildShape(collider, desc, p.scale, false, p.shape);
+  impl_->prebuilt.push_back(std::move(p));
+}
+
 void Physics::Impl::Rebuild(ColliderRec& rec, const ColliderShape& desc, Vec3 scale, bool convex) {
   // Whatever uses the old shape lets go of it first.
   if (rec.role == Role::Member && rec.owner) {
@@ -103,7 +135,7 @@ void Physics::Impl::Rebuild(ColliderRec& rec, const ColliderShape& desc, Vec3 sc
     rec.inWorld = false;
   }
 
-  BuildShape(*rec.collider, desc, scale, convex, rec.shape);
+  if (!TakePrebuilt(rec, desc, scale, convex)) BuildShape(*rec.collider, desc, scale, convex, rec.shape);
   rec.shape.shape->setUserPointer(&rec);
   rec.desc = desc;
   rec.scale = scale;

@@ -12,6 +12,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/world.h"
+#include "physics/bullet_pool.h"
 #include "physics/physics_internal.h"
 
 namespace zw {
@@ -20,6 +21,9 @@ using namespace physics_detail;
 
 namespace {
 Physics* g_current = nullptr;
+
+// Before main, so every Bullet block of the process comes from the pool.
+[[maybe_unused]] const bool g_bulletPool = InstallBulletPool();
 
 // Only the exact built-in classes: a subclass may compute its own Shape().
 ColliderClass ClassOf(const Collider& c) {
@@ -172,6 +176,10 @@ void Physics::FixedStep(float dt) {
   impl_->DetectCollisions();
   impl_->Dispatch();
   impl_->stepping = false;
+  if (impl_->topUpPool) {
+    impl_->topUpPool = false;
+    TopUpBulletPool();
+  }
 }
 
 void Physics::PreRender() { impl_->Interpolate(Time::Get().fixedStepAlpha()); }

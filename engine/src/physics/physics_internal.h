@@ -216,9 +216,20 @@ struct Physics::Impl {
   std::vector<physics_detail::ContactPair> triggerPairs, collisionPairs, scratch;
   std::vector<physics_detail::ContactEvent> events;
   std::vector<physics_detail::ColliderRec*> members;  // scratch for RebuildBody
+  // Shapes of fixed mesh colliders built ahead (PrebuildShape), each taken
+  // by its collider's first placement with the same description and scale.
+  struct Prebuilt {
+    Handle<Collider> collider;
+    ColliderShape desc;
+    Vec3 scale{0};
+    physics_detail::BuiltShape shape;
+  };
+  std::vector<Prebuilt> prebuilt;
+  bool TakePrebuilt(physics_detail::ColliderRec& rec, const ColliderShape& desc, Vec3 scale, bool convex);
   // Trigger records in registration order, listed again after placements change.
   std::vector<physics_detail::ColliderRec*> triggers;
   bool triggersListed = false;
+  bool topUpPool = false;  // colliders were placed: the Bullet pool's spare stock is restored after the step
 };
 
 }  // namespace zw

@@ -152,6 +152,7 @@ void Renderer::SubmitOverlayQuad(const OverlayQuad& quad) {
 
 void Renderer::RenderCamera(Camera& camera) {
   if (!impl_->ready) return;
+  alloc::DriverScope driverWork;  // drawn from game code, outside the frame's render
   impl_->DrawCamera(camera);
   // A camera drawn by hand may have changed the screen image.
   if (!camera.targetTexture || !camera.targetTexture->IsCreated()) impl_->keptValid = impl_->screenShowsLastFrame = false;

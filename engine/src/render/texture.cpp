@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/alloc_count.h"
 #include "engine/log.h"
 #include "render/gl_context.h"
 #include "render/image_io.h"
@@ -34,6 +35,7 @@ bool Texture::CreateFromRGBA(int width, int height, const uint8_t* rgba, const T
   width_ = width;
   height_ = height;
   if (gl::CurrentContext() == 0) return false;
+  alloc::DriverScope driverWork;  // uploads can come from outside the renderer's frame (the interface's glyphs)
   glGenTextures(1, &id_);
   context_ = gl::CurrentContext();
   glActiveTexture(GL_TEXTURE0);
@@ -61,6 +63,7 @@ bool Texture::UpdateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
     log::Warning("Texture::UpdateRegion, the rectangle leaves the image");
     return false;
   }
+  alloc::DriverScope driverWork;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

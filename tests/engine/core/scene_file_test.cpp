@@ -294,3 +294,44 @@ TEST_F(SceneFileTest, AwakeSeesEveryActiveObjectOfTheNewScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes, at Preload, whether its scene was still waiting to replace the
+// current one and whether anything of it had woken.
+class PreloadProbe : public zw::Component {
+ public:
+  static int preloads, awakes, preloadsAfterAwake, preloadsInScene;
+  void Preload() override {
+    ++preloads;
+    if (awakes > 0) ++preloadsAfterAwake;
+    if (zw::World::Get().currentSceneName() == "Preloaded") ++preloadsInScene;
+  }
+  void Awake() override { ++awakes; }
+};
+int PreloadProbe::preloads = 0, PreloadProbe::awakes = 0, PreloadProbe::preloadsAfterAwake = 0,
+    PreloadProbe::preloadsInScene = 0;
+ZW_REGISTER_COMPONENT(PreloadProbe);
+
+TEST_F(SceneFileTest, AnAsyncLoadPreloadsEveryComponentBeforeTheSceneIsSwappedIn) {
+  Write("scenes/Preloaded.json", R"({ "objects": [
+      { "name": "A", "components": [ { "type": "PreloadProbe" } ] },
+      { "name": "Off", "active": false, "components": [ { "type": "PreloadProbe" } ] },
+      { "name": "Holder", "children": [ { "name": "B", "components": [ { "type": "PreloadProbe" } ] } ] } ] })");
+  auto op = engine_->world().LoadSceneAsync("Preloaded");
+  while (!op->done() && PreloadProbe::preloads == 0) engine_->RunFrame();
+  EXPECT_EQ(PreloadProbe::preloads, 3) << "every component, inactive or nested, in one frame";
+  EXPECT_EQ(PreloadProbe::awakes, 0);
+  EXPECT_NE(engine_->world().currentSceneName(), "Preloaded") << "the swap comes in a later frame";
+  EXPECT_TRUE(engine_->RunUntil([&] { return op->done(); }, 5));
+  EXPECT_TRUE(op->result().ok);
+  EXPECT_EQ(PreloadProbe::preloads, 3);
+  EXPECT_EQ(PreloadProbe::awakes, 2);
+  EXPECT_EQ(PreloadProbe::preloadsAfterAwake, 0);
+  EXPECT_EQ(PreloadProbe::preloadsInScene, 0);
+  // A synchronous load builds as it goes, without a preload.
+  ASSERT_TRUE(engine_->world().LoadScene("Preloaded").ok);
+  EXPECT_EQ(PreloadProbe::preloads, 3);
+}
+
+}  // namespace

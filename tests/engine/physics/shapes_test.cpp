@@ -1,6 +1,8 @@
 // Collider shapes: compounds, scale, capsules, meshes, continuous detection
 // and the scene-file fields.
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/mesh_filter.h"
@@ -74,6 +76,37 @@ TEST_F(PhysicsTest, MeshColliderIsATriangleMeshWhenStaticAndAHullWhenMoving) {
   auto* rb = rock->AddComponent<zw::Rigidbody>();
   Frames(120);
   EXPECT_NEAR(rb->position().y, 1.0f, 0.05f);  // resting on the ramp's top
+}
+
+TEST_F(PhysicsTest, AShapeBuiltAheadIsUsedOnlyWhileItStillFitsItsCollider) {
+  struct Case {
+    const char* change;
+    std::function<void(zw::GameObject&, zw::MeshFilter&)> apply;
+    float top;  // where a ray from above meets the placed collider
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](zw::GameObject&, zw::MeshFilter&) {}, 0.5f},
+      {"the object's scale", [](zw::GameObject& o, zw::MeshFilter&) { o.transform().SetLocalScale({1, 4, 1}); }, 2.0f},
+      {"the mesh", [](zw::GameObject&, zw::MeshFilter& f) { f.size = {10, 3, 10}; }, 1.5f},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    zw::ObjectDef def;
+    def.name = "Ramp";
+    def.localPosition = {x, 0, 0};
+    def.active = false;
+    zw::GameObject* ramp = world().CreateObject(def);
+    auto* filter = ramp->AddComponent<zw::MeshFilter>();
+    filter->shape = zw::MeshShape::Box;
+    filter->size = {10, 1, 10};
+    auto* collider = ramp->AddComponent<zw::MeshCollider>();
+    physics().PrebuildShape(*collider);
+    c.apply(*ramp, *filter);
+    ramp->SetActive(true);
+    EXPECT_NEAR(DownHit(x + 3, 3), c.top, 1e-3f);
+    x += 20;
+  }
 }
 
 TEST_F(PhysicsTest, MeshColliderWithoutAMeshWarnsAndCollidesWithNothing) {

@@ -65,6 +65,7 @@ class AudioSource : public Component {
 
   void Awake() override;
   void Start() override;
+  void Preload() override;  // a preset tune is composed before its scene shows
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

@@ -44,6 +44,7 @@ class Collider : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void Preload() override;  // a fixed mesh shape is built in the loading frames
 
  protected:
   template <class T>

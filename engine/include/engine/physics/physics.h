@@ -68,6 +68,10 @@ class Physics final : public EngineModule {
   void Unregister(Rigidbody& body);
   void Register(Collider& collider);
   void Unregister(Collider& collider);
+  // Builds the shape of a fixed mesh collider of a scene being loaded ahead
+  // of its placement (a triangle mesh takes a while); placing the collider
+  // takes it when nothing it was built from changed meanwhile.
+  void PrebuildShape(const Collider& collider);
   void WakeUp(Rigidbody& body);
 
  private:
