@@ -4,6 +4,10 @@
 //   game_allocs_per_frame      main-thread heap allocations outside the GL
 //                              driver (target 0 in a steady scene)
 //   driver_allocs_per_frame    the GL driver's share, shown apart
+//   shadow_static_redraws      times the still casters' shadow image was
+//                              drawn again in the measured frames
+//   shadow_moving_per_frame    moving casters drawn (only the part of the
+//                              map around them), per frame
 // Side by side in one run, so a busy machine still gives fair ratios:
 //   /shadows:0|1   the sun casting shadows or not
 //   /keep:0|1      a still scene's picture kept (1, as the game runs) or
@@ -53,8 +57,24 @@ void BM_RenderScene(benchmark::State& state) {
   for (int i = 0; i < 30; ++i) engine->RunFrame();  // uploads, first-use work, the level set up
   glFinish();
 
-  zw_bench::RunDrawnFrames(state, *engine, [](uint64_t) {});
+  // The shadow map's work, read after each frame: how often the static
+  // image was drawn again, and how many moving casters were drawn (a
+  // frame that put the kept picture back did none; its stats are the kept
+  // frame's).
+  double staticDrawn = 0, movingDrawn = 0;
+  auto countShadowWork = [&] {
+    if (r->stats().sceneReused) return;
+    staticDrawn += r->stats().shadowStaticDrawn;
+    movingDrawn += r->stats().shadowMovingDrawn;
+  };
+  zw_bench::RunDrawnFrames(state, *engine, [&](uint64_t frame) {
+    if (frame > 0) countShadowWork();
+  });
+  countShadowWork();
+  const double frames = static_cast<double>(state.iterations());
   state.counters["draw_calls"] = r->stats().drawCalls;
+  state.counters["shadow_static_redraws"] = staticDrawn;
+  state.counters["shadow_moving_per_frame"] = frames > 0 ? movingDrawn / frames : 0;
   state.SetLabel(scene);
 }
 BENCHMARK(BM_RenderScene)

@@ -91,28 +91,7 @@ bool Renderer::Impl::CreatePrograms(std::string& error) {
   white = std::make_shared<Texture>();
   white->CreateFromRGBA(1, 1, whitePixel);
 
-  // Shadow map: a depth texture compared in the shader (hardware PCF).
-  glGenTextures(1, &shadowTexture);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-               nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-  const GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    error = "the shadow map framebuffer is incomplete";
-    return false;
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!CreateShadowMaps(error)) return false;
 
   // Overlay and particle vertex layouts (buffers are filled every frame).
   CreateQuadVertexArray(overlayVao, overlayVbo, overlayIbo, overlayIboQuads, sizeof(OverlayVertex),
@@ -140,10 +119,7 @@ void Renderer::Impl::DestroyPrograms() {
     *b = 0;
   }
   overlayIboQuads = particleIboQuads = 0;
-  if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-  if (shadowTexture) glDeleteTextures(1, &shadowTexture);
-  shadowFbo = shadowTexture = 0;
-  shadowValid = false;
+  DestroyShadowMaps();
 }
 
 }  // namespace zw

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -93,6 +94,33 @@ struct ExtraLight {
   Vec4 spot;      // spot direction and cosine of the outer angle (w -2: no cone)
   Vec2 params;    // 1 / range^2, cosine of the inner angle
   float reach;    // range (-1: everywhere)
+};
+
+// A rectangle of texels [x0, x1) x [y0, y1); empty when x0 >= x1 or y0 >= y1.
+struct TexelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+  void Add(int ax0, int ay0, int ax1, int ay1) {
+    if (ax0 >= ax1 || ay0 >= ay1) return;
+    if (Empty()) {
+      *this = {ax0, ay0, ax1, ay1};
+      return;
+    }
+    x0 = std::min(x0, ax0);
+    y0 = std::min(y0, ay0);
+    x1 = std::max(x1, ax1);
+    y1 = std::max(y1, ay1);
+  }
+  void Add(const TexelRect& o) { Add(o.x0, o.y0, o.x1, o.y1); }
+  bool Overlaps(const TexelRect& o) const {
+    return !Empty() && !o.Empty() && x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+  }
+  void Clamp(int size) {
+    x0 = std::clamp(x0, 0, size);
+    y0 = std::clamp(y0, 0, size);
+    x1 = std::clamp(x1, 0, size);
+    y1 = std::clamp(y1, 0, size);
+  }
 };
 
 struct OverlayVertex {
@@ -185,13 +213,41 @@ struct Renderer::Impl {
   std::shared_ptr<Texture> white;
   MeshCache meshes;
 
-  // shadow map
-  GLuint shadowFbo = 0;
-  GLuint shadowTexture = 0;
+  // shadow map (shadow_pass.cpp): casters that stood still for a while are
+  // drawn into a kept static image; the moving ones are drawn over a copy of
+  // it, or the static image is sampled as it is when none moves
+  bool CreateShadowMaps(std::string& error);
+  void DestroyShadowMaps();
+  // True when the caster's world matrix and mesh stayed the same for a while
+  // (a caster first seen counts as still until it moves).
+  bool CasterIsStill(const DrawItem& item);
+  // Clears a shadow map (or only the patch of it) and draws the casters.
+  void DrawCasters(GLuint fbo, const std::vector<const DrawItem*>& items, const Mat4& lightViewProj,
+                   const TexelRect* patch);
+  struct CasterHistory {
+    uint32_t generation = 0;  // of the MeshRenderer in this slot; another one starts afresh
+    Mat4 model{0};
+    const GpuMesh* mesh = nullptr;
+    uint64_t seenFrame = 0;   // the frame it was last compared in
+    uint64_t movedFrame = 0;  // the last frame it had moved in
+    bool moved = false;       // it moved at all since it was first seen
+  };
+  std::vector<CasterHistory> casterHistory;  // by the MeshRenderer's handle slot
+  GLuint shadowStaticFbo = 0, shadowStaticTexture = 0;  // the still casters alone
+  GLuint shadowFbo = 0, shadowMovingTexture = 0;        // the still and the moving casters
+  GLuint shadowTexture = 0;  // the one the lit pass samples this frame: one of the two
   int shadowSize = 1024;  // set from the screen size at start (ShadowMapSize)
-  uint64_t shadowSignature = 0;  // of the casters and box last drawn
+  uint64_t shadowStaticSignature = 0;  // of the box and the still casters in the static image
+  bool shadowStaticValid = false;
+  // The moving map: the still casters of shadowMovingStaticSignature, with
+  // the moving ones of shadowSignature inside shadowMovingRect.
+  uint64_t shadowMovingStaticSignature = 0;
+  uint64_t shadowSignature = 0;
   bool shadowValid = false;
-  std::vector<const DrawItem*> shadowDraws;
+  TexelRect shadowMovingRect;
+  std::vector<const DrawItem*> shadowStill;
+  std::vector<const DrawItem*> shadowMoving;
+  std::vector<const DrawItem*> shadowPatch;  // what one drawing of a map takes
 
   // per-frame lists
   std::vector<Camera*> cameras;

@@ -1,12 +1,20 @@
 // The sun's shadow map: an orthographic depth image around the part of the
 // camera's view up to the shadow distance (or around all the casters, when
-// they take less room), snapped to whole texels so that shadow edges stay
-// still while the camera moves. The image is drawn again only when the
-// light's box or a caster in it changed since the last drawing.
+// they take less room). The light's box moves in coarse steps, so a camera
+// that moves a little leaves it where it is, and in whole texels, so that
+// shadow edges stay put when it does move.
+//
+// Casters that stood still for a while are drawn into a kept static image,
+// drawn again only when the box, the sun or the set of still casters
+// changes, and sampled as it is while nothing moves. While casters move, a
+// second map is sampled, of which only the patch around the moving casters
+// (where they are and where they were) is drawn again each frame.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
+#include "engine/object.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -15,12 +23,51 @@
 
 namespace zw {
 namespace {
-constexpr float kCasterReach = 60;  // how far behind the view casters still count
+constexpr float kCasterReach = 60;      // how far behind the view casters still count
+constexpr float kBoxSteps = 8;          // the box moves in steps of its radius / kBoxSteps
+constexpr uint64_t kStillFrames = 30;   // frames without a change before a caster counts as still
 
 // FNV-1a over raw bytes: a fingerprint of what the shadow map shows.
 void Mix(uint64_t& h, const void* data, size_t n) {
   const auto* p = static_cast<const unsigned char*>(data);
   for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+}
+
+void MixCaster(uint64_t& h, const DrawItem& item) {
+  Mix(h, &item.model, sizeof item.model);
+  Mix(h, &item.mesh, sizeof item.mesh);
+  Mix(h, &item.mesh->indexCount, sizeof item.mesh->indexCount);
+}
+
+// Rounded up to one of eight steps per doubling, so that casters' bounds
+// that change a little keep the same box.
+float RoundRadiusUp(float r) { return std::exp2(std::ceil(std::log2(r) * 8.0f) / 8.0f); }
+
+GLuint CreateDepthMap(int size) {
+  // A depth texture compared in the shader (hardware PCF).
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  return tex;
+}
+
+bool CreateDepthTarget(GLuint texture, GLuint& fbo) {
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return complete;
 }
 }  // namespace
 
@@ -31,6 +78,89 @@ int ShadowMapSize(int width, int height) {
   int size = 512;
   while (size * 2 <= side && size < 2048) size *= 2;
   return size;
+}
+
+bool Renderer::Impl::CreateShadowMaps(std::string& error) {
+  shadowStaticTexture = CreateDepthMap(shadowSize);
+  shadowMovingTexture = CreateDepthMap(shadowSize);
+  shadowTexture = shadowStaticTexture;
+  if (!CreateDepthTarget(shadowStaticTexture, shadowStaticFbo) || !CreateDepthTarget(shadowMovingTexture, shadowFbo)) {
+    error = "the shadow map framebuffer is incomplete";
+    return false;
+  }
+  return true;
+}
+
+void Renderer::Impl::DestroyShadowMaps() {
+  for (GLuint* f : {&shadowStaticFbo, &shadowFbo}) {
+    if (*f) glDeleteFramebuffers(1, f);
+    *f = 0;
+  }
+  for (GLuint* t : {&shadowStaticTexture, &shadowMovingTexture}) {
+    if (*t) glDeleteTextures(1, t);
+    *t = 0;
+  }
+  shadowTexture = 0;
+  shadowStaticValid = shadowValid = false;
+  casterHistory.clear();
+}
+
+bool Renderer::Impl::CasterIsStill(const DrawItem& item) {
+  const Handle<MeshRenderer> handle(item.renderer);
+  if (handle.Index() >= casterHistory.size()) casterHistory.resize(handle.Index() + 1);
+  CasterHistory& h = casterHistory[handle.Index()];
+  if (h.generation != handle.Generation()) {
+    // Another renderer than the one seen in this slot before: nothing is
+    // known of how it moves yet.
+    h = CasterHistory{};
+    h.generation = handle.Generation();
+    h.model = item.model;
+    h.mesh = item.mesh;
+    h.seenFrame = frame;
+    return true;
+  }
+  if (h.seenFrame != frame) {  // once a frame, however many cameras draw it
+    h.seenFrame = frame;
+    if (h.mesh != item.mesh || std::memcmp(&h.model, &item.model, sizeof h.model) != 0) {
+      h.model = item.model;
+      h.mesh = item.mesh;
+      h.moved = true;
+      h.movedFrame = frame;
+    }
+  }
+  return !h.moved || frame - h.movedFrame >= kStillFrames;
+}
+
+void Renderer::Impl::DrawCasters(GLuint fbo, const std::vector<const DrawItem*>& items, const Mat4& lightViewProj,
+                                 const TexelRect* patch) {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, shadowSize, shadowSize);
+  if (patch) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(patch->x0, patch->y0, patch->x1 - patch->x0, patch->y1 - patch->y0);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(depth.id);
+  for (const DrawItem* item : items) {
+    const Mat4 mvp = lightViewProj * item->model;
+    glUniformMatrix4fv(depth.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+    glBindVertexArray(item->mesh->vao);
+    glDrawElements(GL_TRIANGLES, item->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++building.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 bool Renderer::Impl::DrawShadowMap(const Camera& cam, const Light& sun, const Environment& env, Mat4& shadowMatrix) {
@@ -66,7 +196,7 @@ bool Renderer::Impl::DrawShadowMap(const Camera& cam, const Light& sun, const En
   const float castersRadius = std::max(glm::length(hi - lo) * 0.5f, 0.5f);
   if (castersRadius < radius) {
     centre = (lo + hi) * 0.5f;
-    radius = castersRadius;
+    radius = std::min(RoundRadiusUp(castersRadius), radius);
   }
 
   Vec3 dir = sun.transform().forward();
@@ -74,10 +204,16 @@ bool Renderer::Impl::DrawShadowMap(const Camera& cam, const Light& sun, const En
   dir = glm::normalize(dir);
   const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
 
-  // Snap the centre to the texel grid of the light's view.
+  // The centre goes to the middle of its cell of a coarse grid in the
+  // light's view, and the box grows by half a cell (and a few texels) to
+  // hold the whole sphere wherever it sits in the cell.
   const Mat4 rot = glm::lookAt(Vec3(0), dir, up);
-  const float texel = 2.0f * radius / static_cast<float>(shadowSize);
+  const float step = radius / kBoxSteps;
+  radius = (radius + 0.5f * step) * (1.0f + 4.0f / static_cast<float>(shadowSize));
   Vec3 lc = Vec3(rot * Vec4(centre, 1));
+  lc = (glm::floor(lc / step) + 0.5f) * step;
+  // Then onto the texel grid, so that a box that moves moves by whole texels.
+  const float texel = 2.0f * radius / static_cast<float>(shadowSize);
   lc.x = std::floor(lc.x / texel) * texel;
   lc.y = std::floor(lc.y / texel) * texel;
   centre = Vec3(glm::inverse(rot) * Vec4(lc, 1));
@@ -87,52 +223,91 @@ bool Renderer::Impl::DrawShadowMap(const Camera& cam, const Light& sun, const En
   const Mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.0f, back + radius);
   const Mat4 lightViewProj = lightProj * lightView;
 
-  // The casters inside the light's box, and the fingerprint of the picture.
-  shadowDraws.clear();
+  // The casters inside the light's box, still or moving, and the
+  // fingerprints of the static image and of the whole map.
+  shadowStill.clear();
+  shadowMoving.clear();
   uint64_t sig = 1469598103934665603ull;
   Mix(sig, &lightViewProj, sizeof lightViewProj);
   const uint64_t uploads = meshes.uploads();
   Mix(sig, &uploads, sizeof uploads);
   for (const DrawItem& item : casters) {
+    const bool still = CasterIsStill(item);
     const Vec3 c = Vec3(lightView * Vec4(item.centre, 1));
     const float r = item.radius;
     if (std::abs(c.x) > radius + r || std::abs(c.y) > radius + r || -c.z + r < 0 || -c.z - r > back + radius)
       continue;
-    shadowDraws.push_back(&item);
-    Mix(sig, &item.model, sizeof item.model);
-    Mix(sig, &item.mesh, sizeof item.mesh);
-    Mix(sig, &item.mesh->indexCount, sizeof item.mesh->indexCount);
-  }
-  if (shadowValid && sig == shadowSignature) {
-    // Nothing moved: the image from before still holds.
-    ++building.shadowReused;
-  } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, shadowSize, shadowSize);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    glUseProgram(depth.id);
-    for (const DrawItem* item : shadowDraws) {
-      const Mat4 mvp = lightViewProj * item->model;
-      glUniformMatrix4fv(depth.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-      glBindVertexArray(item->mesh->vao);
-      glDrawElements(GL_TRIANGLES, item->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-      ++building.drawCalls;
+    if (still) {
+      shadowStill.push_back(&item);
+      MixCaster(sig, item);
+    } else {
+      shadowMoving.push_back(&item);
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
+  const uint64_t staticSig = sig;
+  for (const DrawItem* item : shadowMoving) MixCaster(sig, *item);
+
+  // The texels a caster can darken: its bounds seen from the light.
+  const float texelsPerMetre = 0.5f * static_cast<float>(shadowSize) / radius;
+  auto texelsOf = [&](const DrawItem& item) {
+    const Vec3 c = Vec3(lightView * Vec4(item.centre, 1));
+    const float x = (c.x / radius * 0.5f + 0.5f) * static_cast<float>(shadowSize);
+    const float y = (c.y / radius * 0.5f + 0.5f) * static_cast<float>(shadowSize);
+    const float r = item.radius * texelsPerMetre + 2;
+    TexelRect t;
+    t.Add(static_cast<int>(std::floor(x - r)), static_cast<int>(std::floor(y - r)), static_cast<int>(std::ceil(x + r)),
+          static_cast<int>(std::ceil(y + r)));
+    t.Clamp(shadowSize);
+    return t;
+  };
+
+  bool reused = true;
+  shadowPatch.clear();
+  if (shadowMoving.empty()) {
+    // Only still casters: the static image is sampled as it is.
+    if (!shadowStaticValid || staticSig != shadowStaticSignature) {
+      shadowPatch.assign(shadowStill.begin(), shadowStill.end());
+      DrawCasters(shadowStaticFbo, shadowPatch, lightViewProj, nullptr);
+      shadowStaticSignature = staticSig;
+      shadowStaticValid = true;
+      ++building.shadowStaticDrawn;
+      reused = false;
+    }
+    shadowTexture = shadowStaticTexture;
+  } else {
+    shadowTexture = shadowMovingTexture;
+    TexelRect now;
+    for (const DrawItem* item : shadowMoving) now.Add(texelsOf(*item));
+    if (!shadowValid || staticSig != shadowMovingStaticSignature) {
+      // The still casters changed too: the whole map is drawn.
+      shadowPatch.assign(shadowStill.begin(), shadowStill.end());
+      shadowPatch.insert(shadowPatch.end(), shadowMoving.begin(), shadowMoving.end());
+      DrawCasters(shadowFbo, shadowPatch, lightViewProj, nullptr);
+      ++building.shadowStaticDrawn;
+      building.shadowMovingDrawn += static_cast<int>(shadowMoving.size());
+      reused = false;
+    } else if (sig != shadowSignature) {
+      // Only the patch where the moving casters are and were is drawn
+      // again: the still casters that reach into it, then the moving ones.
+      // Drawing on the GPU keeps the frames flowing where a copy of the
+      // static image would wait for the frame before to finish with it.
+      TexelRect patch = now;
+      patch.Add(shadowMovingRect);
+      for (const DrawItem* item : shadowStill)
+        if (texelsOf(*item).Overlaps(patch)) shadowPatch.push_back(item);
+      shadowPatch.insert(shadowPatch.end(), shadowMoving.begin(), shadowMoving.end());
+      if (!patch.Empty()) DrawCasters(shadowFbo, shadowPatch, lightViewProj, &patch);
+      building.shadowMovingDrawn += static_cast<int>(shadowMoving.size());
+      reused = false;
+    }
+    shadowMovingRect = now;
     shadowSignature = sig;
+    shadowMovingStaticSignature = staticSig;
     shadowValid = true;
   }
-  const int drawn = static_cast<int>(shadowDraws.size());
+  // Nothing moved: the image from before still holds.
+  if (reused) ++building.shadowReused;
+  const int drawn = static_cast<int>(shadowStill.size() + shadowMoving.size());
   building.shadowCasters += drawn;
 
   // World to shadow-map texture coordinates and depth, all 0..1.
