@@ -127,15 +127,16 @@ void Renderer::EndFrame() {
   // Force a present now and then, so a window uncovered meanwhile is shown again.
   constexpr int kMaxSkippedPresents = 30;
   // At rest, a frame that only changes the overlay over the kept picture is
-  // shown every other time (see SetSceneFrameInterval).
+  // shown every third time (see SetSceneFrameInterval).
   const bool overlayOnly = m.sceneReused && m.sceneInterval > 1 && !m.requestedThisFrame;
-  m.overlayTurn = overlayOnly && !m.overlayTurn;
+  constexpr int kOverlayEvery = 3;
+  const bool overlayTurn = overlayOnly && m.overlayFrames++ % kOverlayEvery == 0;
   if (m.sceneReused && m.screenShowsLastFrame && overlay == m.lastOverlaySignature &&
       m.presentsSkipped < kMaxSkippedPresents) {
     // The screen already shows exactly this frame.
     ++m.presentsSkipped;
     m.building.presented = false;
-  } else if (overlayOnly && !m.overlayTurn) {
+  } else if (overlayOnly && !overlayTurn) {
     // Not shown: the screen keeps the picture before, so the next frame
     // draws the overlay afresh over the kept picture.
     m.building.presented = false;

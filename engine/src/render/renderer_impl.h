@@ -194,7 +194,7 @@ struct Renderer::Impl {
   int sceneInterval = 1;       // SetSceneFrameInterval
   int framesSinceSceneDrawn = 0;  // counted up to sceneInterval
   bool requestedThisFrame = false;  // RequestFrame was called for this frame
-  bool overlayTurn = false;         // at rest: this overlay-only frame is shown
+  uint64_t overlayFrames = 0;       // at rest: overlay-only frames so far (every third is shown)
 
   // ---- drawing on demand
   bool drawOnDemand = false;

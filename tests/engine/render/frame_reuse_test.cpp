@@ -123,9 +123,9 @@ TEST_F(FrameReuse, AtRestAMovingSceneIsDrawnEveryNthFrameWhileTheOverlayChangesE
     previous = pixels;
   }
   EXPECT_EQ(drawn, "D---D---D---");
-  // Frames that only change the overlay are shown every other time; a frame
+  // Frames that only change the overlay are shown every third time; a frame
   // that draws the scene is always shown.
-  EXPECT_EQ(shown, "PP-PPP-PPP-P");
+  EXPECT_EQ(shown, "PP--PP--PP--");
 
   // A scene that stood still since it was last drawn is drawn as soon as it moves.
   for (int i = 0; i < 5; ++i) Frame();

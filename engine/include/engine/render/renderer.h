@@ -95,8 +95,8 @@ class Renderer : public EngineModule {
   // simulation keep the full one. A requested frame (RequestFrame), a new
   // scene and a changed screen size draw the scene afresh at once. Needs kept
   // pictures (SetKeepStillPictures). At an interval above 1, frames that only
-  // change the overlay over the kept picture are shown every other frame (the
-  // frame between is not presented: half the cost of showing a picture, while
+  // change the overlay over the kept picture are shown every third time (the
+  // others are not presented: a third of the cost of showing pictures, while
   // input is still read every frame and shows on the next picture).
   void SetSceneFrameInterval(int interval);
   int sceneFrameInterval() const;
