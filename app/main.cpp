@@ -11,6 +11,7 @@
 #include "options.h"
 #include "ads/player_ads.h"
 #include "core/player_scene.h"
+#include "core/scene_frame_rate.h"
 #include "engine/engine.h"
 #include "engine/frame_log.h"
 #include "engine/log.h"
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
 
   if (opt.testMode) PlayerScene::SetTestModeOverride(true);
   if (!opt.ads.empty()) PlayerAds::SetTestNetworkOverride(opt.ads == "test");
+  // The last frame of the run is saved: whichever it is, its scene must be drawn afresh.
+  if (!opt.finalScreenshot.empty()) scene_frame_rate::SetRestingEnabled(false);
 
   std::string sceneName = opt.sceneFile.empty() ? zw_app::SceneFileName(opt.scene) : opt.sceneFile;
   const double loadStart = MsSinceStart();

@@ -9,11 +9,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <regex>
-#include <thread>
 
 #include "engine/engine.h"
+#include "engine/frame_pacing.h"
 #include "engine/log.h"
 
 namespace zw_app {
@@ -130,15 +129,7 @@ void PaceFrame(zw::Engine& engine, uint64_t frameStartCounter) {
   if (engine.time().fixedFrameMode() && engine.config().headless) return;  // as fast as possible
   int fps = engine.platform().targetFrameRate();
   if (fps <= 0) fps = 60;
-  double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStartCounter) / freq;
-  const double end = 1.0 / fps;
-  if (end - elapsed <= 0) return;
-  // The system's sleep may overshoot by a few tenths of a millisecond: sleep
-  // to shortly before the end, then yield until the end itself.
-  const double sleepFor = end - elapsed - 0.0003;
-  if (sleepFor > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleepFor));
-  while (static_cast<double>(SDL_GetPerformanceCounter() - frameStartCounter) / freq < end) std::this_thread::yield();
+  zw::WaitUntil(frameStartCounter, 1.0 / fps);
 }
 
 }  // namespace zw_app

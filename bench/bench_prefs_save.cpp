@@ -2,8 +2,12 @@
 // already holds a few keys. Run with repetitions; the median is the figure.
 // BM_PrefsSaveTail times every save of a long run one by one (p50, p99,
 // p99.9, max: commits never fold the write-ahead log back, so no save waits
-// on it); BM_PrefsGameRecords compares a game's three records saved in one
-// batch with three saves of their own, side by side.
+// on it; the run stays below the log size at which SQLite would fold it back
+// by itself, which the game never reaches as it folds the log at every pause
+// and scene change); BM_PrefsCheckpoint times that folding after a session's
+// saves (what the frame of a pause or a scene change spends on it);
+// BM_PrefsGameRecords compares a game's three records saved in one batch with
+// three saves of their own, side by side.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -90,7 +94,32 @@ void BM_PrefsSaveTail(benchmark::State& state) {
   state.counters["max_us"] = times.Quantile(1.0) * 1000;
   store.prefs.Checkpoint();
 }
-BENCHMARK(BM_PrefsSaveTail)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrefsSaveTail)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_PrefsCheckpoint(benchmark::State& state) {
+  TempStore store;
+  if (!store.ok) {
+    state.SkipWithError("cannot open the store");
+    return;
+  }
+  zw_bench::FrameTimes times;
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < 50; ++i) {  // a session's worth of saves
+      store.prefs.SetInt("coins", ++n);
+      store.prefs.Save();
+    }
+    state.ResumeTiming();
+    times.Start();
+    store.prefs.Checkpoint();
+    times.Stop();
+  }
+  state.counters["p50_us"] = times.Quantile(0.5) * 1000;
+  state.counters["p99_us"] = times.Quantile(0.99) * 1000;
+  state.counters["max_us"] = times.Quantile(1.0) * 1000;
+}
+BENCHMARK(BM_PrefsCheckpoint)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 void BM_PrefsGameRecords(benchmark::State& state) {
   const bool batched = state.range(0) != 0;

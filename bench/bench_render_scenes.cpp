@@ -12,12 +12,17 @@
 //   /shadows:0|1   the sun casting shadows or not
 //   /keep:0|1      a still scene's picture kept (1, as the game runs) or
 //                  drawn every frame (0); scene 1 at rest shows the gain
+// These draw the scene at every turn, whatever the game's state. BM_RestingScene
+// puts the game's resting beside that: /rest:1 draws the scene behind the main
+// page and the level menu only every few frames, as the game does there, with
+// drawn_fraction the share of frames that drew it.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <memory>
 #include <string>
 
+#include "core/scene_frame_rate.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/render/light.h"
@@ -34,6 +39,7 @@ void BM_RenderScene(benchmark::State& state) {
   const std::string scene = kScenes[state.range(0)];
   const bool shadows = state.range(1) != 0;
   const bool keep = state.range(2) != 0;
+  scene_frame_rate::SetRestingEnabled(false);
   zw::EngineDef cfg = zw_bench::DrawnConfig();
   cfg.assetsDir = ZW_ASSETS;
   cfg.skipModules = {"audio"};
@@ -74,6 +80,38 @@ void BM_RenderScene(benchmark::State& state) {
 BENCHMARK(BM_RenderScene)
     ->ArgNames({"scene", "shadows", "keep"})
     ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->Iterations(120)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RestingScene(benchmark::State& state) {
+  const std::string scene = kScenes[state.range(0)];
+  scene_frame_rate::SetRestingEnabled(state.range(1) != 0);
+  zw::EngineDef cfg = zw_bench::DrawnConfig();
+  cfg.assetsDir = ZW_ASSETS;
+  cfg.skipModules = {"audio"};
+  auto engine = std::make_unique<zw::Engine>(cfg);
+  auto loaded = engine->world().LoadScene(scene);
+  if (!loaded.ok) {
+    state.SkipWithError(loaded.error.c_str());
+    return;
+  }
+  zw::Renderer* r = zw_bench::ReadyRenderer(state, engine.get());
+  if (!r) return;
+  for (int i = 0; i < 30; ++i) engine->RunFrame();
+  glFinish();
+  int drawn = 0, frames = 0;
+  zw_bench::RunDrawnFrames(state, *engine, [&](uint64_t frame) {
+    if (frame > 0) drawn += r->stats().sceneDrawn ? 1 : 0;
+    ++frames;
+  });
+  drawn += r->stats().sceneDrawn ? 1 : 0;
+  state.counters["drawn_fraction"] = frames ? static_cast<double>(drawn) / frames : 0;
+  state.SetLabel(scene);
+  scene_frame_rate::SetRestingEnabled(true);
+}
+BENCHMARK(BM_RestingScene)
+    ->ArgNames({"scene", "rest"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->Iterations(120)
     ->Unit(benchmark::kMillisecond);
 

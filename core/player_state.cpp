@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/scene_frame_rate.h"
 #include "engine/frame_log.h"
 #include "engine/prefs.h"
 #include "engine/time.h"
@@ -53,7 +54,13 @@ void PlayerState::SetState(PlayerStates value) {
   } else if (time.timeScale() < 1) {
     time.SetTimeScale(1);
   }
+  scene_frame_rate::Apply(now);
   onStateChange.Raise(now);
+}
+
+void PlayerState::OnDestroy() {
+  // Without a state the scene is drawn every frame again.
+  if (instance_.Get() == this) scene_frame_rate::Apply(PlayerStates::Undefined);
 }
 
 float PlayerState::RealtimeNow() { return static_cast<float>(zw::Time::Get().realtimeSinceStartup()); }

@@ -55,6 +55,7 @@ class PlayerState : public zw::Component {
   void AnalyticsSubmitQueueIfDue();
 
   void Awake() override;
+  void OnDestroy() override;
 
   static constexpr float kAnalyticsSubmitInterval = 60.0f;
 

@@ -65,6 +65,8 @@ void Renderer::Render() {
   m.building = {};
   m.cameraDrewThisFrame = false;
   m.sceneReused = false;
+  const bool requested = m.frameRequested;
+  m.requestedThisFrame = requested;
   m.skippingFrame = m.drawOnDemand && !m.frameRequested;
   m.frameRequested = false;
   if (m.skippingFrame) {
@@ -81,9 +83,15 @@ void Renderer::Render() {
       std::swap(m.cameras[j - 1], m.cameras[j]);
 
   const uint64_t signature = m.SceneSignature();
-  if (m.keptValid && signature == m.keptSignature) {
-    // Nothing in the scene changed since the kept picture: it is put back
-    // (or left on the screen) at the end of the frame, under the overlay.
+  const bool keptFits = m.keptValid && m.kept.width() == m.width && m.kept.height() == m.height;
+  const bool still = keptFits && signature == m.keptSignature;
+  // A moving scene at rest waits for its turn (counted from the last frame
+  // that drew it), showing the kept picture meanwhile.
+  const bool resting = !still && keptFits && !requested && m.framesSinceSceneDrawn + 1 < m.sceneInterval;
+  if (still || resting) {
+    // The kept picture is put back (or left on the screen) at the end of the
+    // frame, under the overlay.
+    if (m.framesSinceSceneDrawn < m.sceneInterval) ++m.framesSinceSceneDrawn;
     m.sceneReused = true;
     m.building = m.keptStats;
     m.building.sceneDrawn = false;
@@ -91,8 +99,11 @@ void Renderer::Render() {
   } else {
     for (Camera* c : m.cameras) m.DrawCamera(*c);
     m.ClearScreenIfNothingDrew();
-    // A scene that stayed the same for two frames is likely to stay: keep its picture.
-    m.keptValid = m.keepStill && signature == m.lastSceneSignature && m.KeepScenePicture();
+    m.framesSinceSceneDrawn = 0;
+    // A scene that stayed the same for two frames is likely to stay: keep its
+    // picture. At rest it is kept in any case, to stand in until the next turn.
+    const bool keep = signature == m.lastSceneSignature || m.sceneInterval > 1;
+    m.keptValid = m.keepStill && keep && m.KeepScenePicture();
     if (m.keptValid) {
       m.keptSignature = signature;
       m.keptStats = m.building;
@@ -115,11 +126,24 @@ void Renderer::EndFrame() {
   m.building.overlayQuads = static_cast<int>(m.quads.size());
   // Force a present now and then, so a window uncovered meanwhile is shown again.
   constexpr int kMaxSkippedPresents = 30;
+  // At rest, a frame that only changes the overlay over the kept picture is
+  // shown every other time (see SetSceneFrameInterval).
+  const bool overlayOnly = m.sceneReused && m.sceneInterval > 1 && !m.requestedThisFrame;
+  m.overlayTurn = overlayOnly && !m.overlayTurn;
   if (m.sceneReused && m.screenShowsLastFrame && overlay == m.lastOverlaySignature &&
       m.presentsSkipped < kMaxSkippedPresents) {
     // The screen already shows exactly this frame.
     ++m.presentsSkipped;
     m.building.presented = false;
+  } else if (overlayOnly && !m.overlayTurn) {
+    // Not shown: the screen keeps the picture before, so the next frame
+    // draws the overlay afresh over the kept picture.
+    m.building.presented = false;
+    m.screenShowsLastFrame = false;
+    m.lastFrameDrawn = false;
+    m.quads.clear();
+    m.stats = m.building;
+    return;
   } else {
     if (m.sceneReused) m.RestoreScenePicture();
     m.DrawOverlay();
@@ -143,7 +167,11 @@ bool Renderer::drawOnDemand() const { return impl_->drawOnDemand; }
 void Renderer::RequestFrame() { impl_->frameRequested = true; }
 bool Renderer::lastFrameDrawn() const { return impl_->ready && impl_->lastFrameDrawn; }
 
-void Renderer::OnSceneUnload() {}
+void Renderer::SetSceneFrameInterval(int interval) { impl_->sceneInterval = std::max(1, interval); }
+int Renderer::sceneFrameInterval() const { return impl_->sceneInterval; }
+
+// The next scene is drawn at once: the kept picture shows the old one.
+void Renderer::OnSceneUnload() { impl_->keptValid = false; }
 
 void Renderer::SubmitOverlayQuad(const OverlayQuad& quad) {
   if (!impl_->ready || quad.size.x == 0 || quad.size.y == 0) return;

@@ -191,6 +191,10 @@ struct Renderer::Impl {
   bool screenShowsLastFrame = false;  // the screen image holds the last finished frame
   bool sceneReused = false;           // this frame puts the kept picture back
   int presentsSkipped = 0;
+  int sceneInterval = 1;       // SetSceneFrameInterval
+  int framesSinceSceneDrawn = 0;  // counted up to sceneInterval
+  bool requestedThisFrame = false;  // RequestFrame was called for this frame
+  bool overlayTurn = false;         // at rest: this overlay-only frame is shown
 
   // ---- drawing on demand
   bool drawOnDemand = false;

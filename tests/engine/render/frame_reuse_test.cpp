@@ -1,6 +1,8 @@
 // Resting and drawing on demand: frames that are not drawn afresh show the
 // same picture as frames that are.
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/light.h"
@@ -86,6 +88,73 @@ TEST_F(FrameReuse, OnDemandDrawsOnlyRequestedFramesWithTheSamePictures) {
   renderer->SetDrawOnDemand(false);
   Frame();
   EXPECT_EQ(pixels, requested);
+}
+
+// The picture without the overlay quad's corner, where SubmitQuad draws.
+std::vector<uint8_t> WithoutQuad(std::vector<uint8_t> rgba, int width) {
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) std::fill_n(rgba.begin() + (y * width + x) * 4, 4, uint8_t{0});
+  return rgba;
+}
+
+TEST_F(FrameReuse, AtRestAMovingSceneIsDrawnEveryNthFrameWhileTheOverlayChangesEveryFrame) {
+  MakeScene();
+  renderer->SetSceneFrameInterval(4);
+  std::vector<uint8_t> lastDrawn, previous;
+  std::string drawn, shown;
+  for (int i = 0; i < 12; ++i) {
+    box->transform().SetPosition({0.05f * static_cast<float>(i), 0, 0});  // it moves every frame
+    const Color c = i % 2 ? Color{0, 1, 0, 1} : Color{1, 0, 1, 1};
+    SubmitQuad(c);
+    Frame();
+    drawn += renderer->stats().sceneDrawn ? 'D' : '-';
+    shown += renderer->stats().presented ? 'P' : '-';
+    if (!renderer->stats().presented) {
+      // Not shown: the screen still holds the frame before.
+      EXPECT_EQ(pixels, previous) << "frame " << i;
+      continue;
+    }
+    EXPECT_TRUE(Near(Pixel(10, 8), {c.r, c.g, c.b})) << "frame " << i;
+    if (renderer->stats().sceneDrawn) {
+      lastDrawn = WithoutQuad(pixels, width);
+    } else {
+      EXPECT_EQ(WithoutQuad(pixels, width), lastDrawn) << "frame " << i;
+    }
+    previous = pixels;
+  }
+  EXPECT_EQ(drawn, "D---D---D---");
+  // Frames that only change the overlay are shown every other time; a frame
+  // that draws the scene is always shown.
+  EXPECT_EQ(shown, "PP-PPP-PPP-P");
+
+  // A scene that stood still since it was last drawn is drawn as soon as it moves.
+  for (int i = 0; i < 5; ++i) Frame();
+  box->transform().SetPosition({0.7f, 0, 0});
+  Frame();
+  EXPECT_TRUE(renderer->stats().sceneDrawn);
+
+  // A requested frame (a screenshot's) shows the scene as it is now.
+  box->transform().SetPosition({-0.5f, 0, 0});
+  renderer->RequestFrame();
+  Frame();
+  EXPECT_TRUE(renderer->stats().sceneDrawn);
+  const std::vector<uint8_t> now = pixels;
+
+  // Back in play every frame is drawn; a still scene still rests.
+  renderer->SetSceneFrameInterval(1);
+  drawn.clear();
+  for (int i = 0; i < 3; ++i) {
+    box->transform().SetPosition({0.1f * static_cast<float>(i), 0, 0});
+    Frame();
+    drawn += renderer->stats().sceneDrawn ? 'D' : '-';
+  }
+  EXPECT_EQ(drawn, "DDD");
+  box->transform().SetPosition({-0.5f, 0, 0});
+  Frame();
+  Frame();
+  Frame();
+  EXPECT_TRUE(renderer->stats().sceneReused);
+  EXPECT_EQ(pixels, now);
 }
 
 }  // namespace

@@ -88,6 +88,19 @@ class Renderer : public EngineModule {
   // True when the screen image holds the last finished frame.
   bool lastFrameDrawn() const;
 
+  // Resting while the game is not being played: the 3D scene is drawn only
+  // every `interval`-th frame (at least 1, the default: every frame), and the
+  // kept picture of the last one goes under the overlay in between, so slow
+  // ambient motion runs at a lower rate while the overlay, input and the
+  // simulation keep the full one. A requested frame (RequestFrame), a new
+  // scene and a changed screen size draw the scene afresh at once. Needs kept
+  // pictures (SetKeepStillPictures). At an interval above 1, frames that only
+  // change the overlay over the kept picture are shown every other frame (the
+  // frame between is not presented: half the cost of showing a picture, while
+  // input is still read every frame and shows on the next picture).
+  void SetSceneFrameInterval(int interval);
+  int sceneFrameInterval() const;
+
   // An image file under the assets folder ("textures/wood.png"), loaded once
   // and shared. Null (with one warning) when it is missing, unreadable or the
   // path leaves the assets folder.
@@ -107,7 +120,7 @@ class Renderer : public EngineModule {
     int programSwitches = 0;   // lit program variants made current in the frame
     int programsCompiled = 0;  // lit program variants compiled in the frame (first use)
     bool sceneDrawn = false;   // a camera drew the 3D scene afresh into the screen image
-    bool sceneReused = false;  // nothing had changed: the kept picture of the scene was used
+    bool sceneReused = false;  // the kept picture of the scene was used (nothing had changed, or resting)
     bool presented = false;    // the frame was drawn and shown (false when it was already on screen)
   };
   // What the last frame drew.
