@@ -214,8 +214,8 @@ struct Renderer::Impl {
   MeshCache meshes;
 
   // shadow map (shadow_pass.cpp): casters that stood still for a while are
-  // drawn into a kept static image; the moving ones are drawn over a copy of
-  // it, or the static image is sampled as it is when none moves
+  // drawn into a kept static image, sampled as it is when none moves; while
+  // casters move, a second map is sampled, redrawn only around them
   bool CreateShadowMaps(std::string& error);
   void DestroyShadowMaps();
   // True when the caster's world matrix and mesh stayed the same for a while
