@@ -1,4 +1,4 @@
-// The game's scenes drawn at 1280x720 headless, frame by frame:
+// The game's scenes (the main scene and the four playable ones) drawn at 1280x720 headless, frame by frame:
 //   p50_ms / p99_ms / max_ms   a whole frame (every module, the GPU work
 //                              waited for with glFinish); budget 16.7 ms
 //   game_allocs_per_frame      main-thread heap allocations outside the GL
@@ -33,7 +33,7 @@
 
 namespace {
 
-const char* const kScenes[] = {"Level_Main", "Level_01"};
+const char* const kScenes[] = {"Level_Main", "Level_01", "Level_02", "Level_03", "Level_04"};
 
 void BM_RenderScene(benchmark::State& state) {
   const std::string scene = kScenes[state.range(0)];
@@ -79,7 +79,7 @@ void BM_RenderScene(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderScene)
     ->ArgNames({"scene", "shadows", "keep"})
-    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}, {0, 1}})
     ->Iterations(120)
     ->Unit(benchmark::kMillisecond);
 
