@@ -35,22 +35,30 @@ namespace {
 
 const char* const kScenes[] = {"Level_Main", "Level_01", "Level_02", "Level_03", "Level_04"};
 
+// A drawing engine with the scene of the benchmark's first argument loaded;
+// nullptr (the benchmark skipped) when it cannot load or draw.
+std::unique_ptr<zw::Engine> SceneEngine(benchmark::State& state, zw::Renderer*& r) {
+  zw::EngineDef cfg = zw_bench::DrawnConfig();
+  cfg.assetsDir = ZW_ASSETS;
+  cfg.skipModules = {"audio"};
+  auto engine = std::make_unique<zw::Engine>(cfg);
+  auto loaded = engine->world().LoadScene(kScenes[state.range(0)]);
+  if (!loaded.ok) {
+    state.SkipWithError(loaded.error.c_str());
+    return nullptr;
+  }
+  r = zw_bench::ReadyRenderer(state, engine.get());
+  return r ? std::move(engine) : nullptr;
+}
+
 void BM_RenderScene(benchmark::State& state) {
   const std::string scene = kScenes[state.range(0)];
   const bool shadows = state.range(1) != 0;
   const bool keep = state.range(2) != 0;
   scene_frame_rate::SetRestingEnabled(false);
-  zw::EngineDef cfg = zw_bench::DrawnConfig();
-  cfg.assetsDir = ZW_ASSETS;
-  cfg.skipModules = {"audio"};
-  auto engine = std::make_unique<zw::Engine>(cfg);
-  auto loaded = engine->world().LoadScene(scene);
-  if (!loaded.ok) {
-    state.SkipWithError(loaded.error.c_str());
-    return;
-  }
-  zw::Renderer* r = zw_bench::ReadyRenderer(state, engine.get());
-  if (!r) return;
+  zw::Renderer* r = nullptr;
+  auto engine = SceneEngine(state, r);
+  if (!engine) return;
   r->SetKeepStillPictures(keep);
   for (zw::Light* l : zw::Light::AllEnabled())
     if (!shadows) l->shadows = false;
@@ -86,17 +94,9 @@ BENCHMARK(BM_RenderScene)
 void BM_RestingScene(benchmark::State& state) {
   const std::string scene = kScenes[state.range(0)];
   scene_frame_rate::SetRestingEnabled(state.range(1) != 0);
-  zw::EngineDef cfg = zw_bench::DrawnConfig();
-  cfg.assetsDir = ZW_ASSETS;
-  cfg.skipModules = {"audio"};
-  auto engine = std::make_unique<zw::Engine>(cfg);
-  auto loaded = engine->world().LoadScene(scene);
-  if (!loaded.ok) {
-    state.SkipWithError(loaded.error.c_str());
-    return;
-  }
-  zw::Renderer* r = zw_bench::ReadyRenderer(state, engine.get());
-  if (!r) return;
+  zw::Renderer* r = nullptr;
+  auto engine = SceneEngine(state, r);
+  if (!engine) return;
   for (int i = 0; i < 30; ++i) engine->RunFrame();
   glFinish();
   int drawn = 0, frames = 0;
