@@ -61,6 +61,11 @@ struct TempStore {
     for (int i = 0; ok && i < 8; ++i) prefs.SetString("key" + std::to_string(i), "value");
     ok = ok && prefs.Save();
   }
+  // False (and the benchmark skipped) when the store could not be opened.
+  bool Ready(benchmark::State& state) const {
+    if (!ok) state.SkipWithError("cannot open the store");
+    return ok;
+  }
   ~TempStore() {
     prefs.Close();
     if (!dir.empty()) std::filesystem::remove_all(dir);
@@ -72,10 +77,7 @@ struct TempStore {
 
 void BM_PrefsSaveTail(benchmark::State& state) {
   TempStore store;
-  if (!store.ok) {
-    state.SkipWithError("cannot open the store");
-    return;
-  }
+  if (!store.Ready(state)) return;
   zw_bench::FrameTimes times;
   int n = 0;
   for (auto _ : state) {
@@ -98,10 +100,7 @@ BENCHMARK(BM_PrefsSaveTail)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_PrefsCheckpoint(benchmark::State& state) {
   TempStore store;
-  if (!store.ok) {
-    state.SkipWithError("cannot open the store");
-    return;
-  }
+  if (!store.Ready(state)) return;
   zw_bench::FrameTimes times;
   int n = 0;
   for (auto _ : state) {
@@ -124,10 +123,7 @@ BENCHMARK(BM_PrefsCheckpoint)->Iterations(200)->Unit(benchmark::kMicrosecond);
 void BM_PrefsGameRecords(benchmark::State& state) {
   const bool batched = state.range(0) != 0;
   TempStore store;
-  if (!store.ok) {
-    state.SkipWithError("cannot open the store");
-    return;
-  }
+  if (!store.Ready(state)) return;
   int n = 0;
   for (auto _ : state) {
     ++n;
