@@ -18,6 +18,7 @@
 #include "render/gpu_mesh.h"
 #include "render/shader.h"
 #include "render/shader_sources.h"
+#include "render/shadow_box.h"
 
 namespace zw {
 
@@ -154,7 +155,7 @@ struct Renderer::Impl {
   void ClearScreenIfNothingDrew();
   Environment CurrentEnvironment() const;
   // shadow_pass.cpp: fills shadowMatrix; false when no shadow is drawn.
-  bool DrawShadowMap(const Camera& camera, const Light& sun, const Environment& env, Mat4& shadowMatrix);
+  bool DrawShadowMap(Camera& camera, const Light& sun, const Environment& env, Mat4& shadowMatrix);
   // particle_pass.cpp
   void DrawParticles(const Camera& camera, const Mat4& viewProj, const Environment& env);
   // overlay_pass.cpp
@@ -233,6 +234,7 @@ struct Renderer::Impl {
     bool moved = false;       // it moved at all since it was first seen
   };
   std::vector<CasterHistory> casterHistory;  // by the MeshRenderer's handle slot
+  ShadowBoxTracker shadowBoxes;
   GLuint shadowStaticFbo = 0, shadowStaticTexture = 0;  // the still casters alone
   GLuint shadowFbo = 0, shadowMovingTexture = 0;        // the still and the moving casters
   GLuint shadowTexture = 0;  // the one the lit pass samples this frame: one of the two

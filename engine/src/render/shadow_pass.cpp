@@ -1,8 +1,6 @@
 // The sun's shadow map: an orthographic depth image around the part of the
 // camera's view up to the shadow distance (or around all the casters, when
-// they take less room). The light's box moves in coarse steps, so a camera
-// that moves a little leaves it where it is, and in whole texels, so that
-// shadow edges stay put when it does move.
+// they take less room), placed as shadow_box.h tells.
 //
 // Casters that stood still for a while are drawn into a kept static image,
 // drawn again only when the box, the sun or the set of still casters
@@ -20,11 +18,11 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/transform.h"
 #include "render/renderer_impl.h"
+#include "render/shadow_box.h"
 
 namespace zw {
 namespace {
 constexpr float kCasterReach = 60;      // how far behind the view casters still count
-constexpr float kBoxSteps = 8;          // the box moves in steps of its radius / kBoxSteps
 constexpr uint64_t kStillFrames = 30;   // frames without a change before a caster counts as still
 
 // FNV-1a over raw bytes: a fingerprint of what the shadow map shows.
@@ -38,10 +36,6 @@ void MixCaster(uint64_t& h, const DrawItem& item) {
   Mix(h, &item.mesh, sizeof item.mesh);
   Mix(h, &item.mesh->indexCount, sizeof item.mesh->indexCount);
 }
-
-// Rounded up to one of eight steps per doubling, so that casters' bounds
-// that change a little keep the same box.
-float RoundRadiusUp(float r) { return std::exp2(std::ceil(std::log2(r) * 8.0f) / 8.0f); }
 
 GLuint CreateDepthMap(int size) {
   // A depth texture compared in the shader (hardware PCF).
@@ -103,6 +97,7 @@ void Renderer::Impl::DestroyShadowMaps() {
   shadowTexture = 0;
   shadowStaticValid = shadowValid = false;
   casterHistory.clear();
+  shadowBoxes.Reset();
 }
 
 bool Renderer::Impl::CasterIsStill(const DrawItem& item) {
@@ -163,7 +158,7 @@ void Renderer::Impl::DrawCasters(GLuint fbo, const std::vector<const DrawItem*>&
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-bool Renderer::Impl::DrawShadowMap(const Camera& cam, const Light& sun, const Environment& env, Mat4& shadowMatrix) {
+bool Renderer::Impl::DrawShadowMap(Camera& cam, const Light& sun, const Environment& env, Mat4& shadowMatrix) {
   const Transform& ct = cam.transform();
   const Vec3 camPos = ct.position();
   const Vec3 fwd = ct.forward();
@@ -196,7 +191,7 @@ bool Renderer::Impl::DrawShadowMap(const Camera& cam, const Light& sun, const En
   const float castersRadius = std::max(glm::length(hi - lo) * 0.5f, 0.5f);
   if (castersRadius < radius) {
     centre = (lo + hi) * 0.5f;
-    radius = std::min(RoundRadiusUp(castersRadius), radius);
+    radius = std::min(RoundShadowRadiusUp(castersRadius), radius);
   }
 
   Vec3 dir = sun.transform().forward();
@@ -204,19 +199,13 @@ bool Renderer::Impl::DrawShadowMap(const Camera& cam, const Light& sun, const En
   dir = glm::normalize(dir);
   const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
 
-  // The centre goes to the middle of its cell of a coarse grid in the
-  // light's view, and the box grows by half a cell (and a few texels) to
-  // hold the whole sphere wherever it sits in the cell.
+  // The box in the light's view (see shadow_box.h): still views get a snug
+  // one, moving views one that lasts them a few frames.
   const Mat4 rot = glm::lookAt(Vec3(0), dir, up);
-  const float step = radius / kBoxSteps;
-  radius = (radius + 0.5f * step) * (1.0f + 4.0f / static_cast<float>(shadowSize));
-  Vec3 lc = Vec3(rot * Vec4(centre, 1));
-  lc = (glm::floor(lc / step) + 0.5f) * step;
-  // Then onto the texel grid, so that a box that moves moves by whole texels.
-  const float texel = 2.0f * radius / static_cast<float>(shadowSize);
-  lc.x = std::floor(lc.x / texel) * texel;
-  lc.y = std::floor(lc.y / texel) * texel;
-  centre = Vec3(glm::inverse(rot) * Vec4(lc, 1));
+  const ShadowBox box = shadowBoxes.Choose(Handle<Camera>(&cam), frame, dir,
+                                           Vec3(rot * Vec4(centre, 1)), radius, shadowSize);
+  radius = box.radius;
+  centre = Vec3(glm::inverse(rot) * Vec4(box.centre, 1));
 
   const float back = radius + kCasterReach;
   const Mat4 lightView = glm::lookAt(centre - dir * back, centre, up);

@@ -37,8 +37,13 @@ TEST(FrameLog, WritesOneLinePerFrameWithTheStateAndCounts) {
   for (int i = 0; i < 2; ++i) {
     log.BeginFrame();
     engine.RunFrame();
-    // One allocation of the game's own in the second frame.
-    if (i == 1) delete new int(1);
+    // One allocation of the game's own in the second frame (kept through a
+    // volatile pointer, which an optimising compiler cannot leave out).
+    if (i == 1) {
+      static int* volatile kept;
+      kept = new int(1);
+      delete kept;
+    }
     log.EndFrame(engine, i == 0);
   }
   FrameLog::SetStateSource(nullptr);
