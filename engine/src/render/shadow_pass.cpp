@@ -82,6 +82,17 @@ bool Renderer::Impl::CreateShadowMaps(std::string& error) {
     error = "the shadow map framebuffer is incomplete";
     return false;
   }
+  // The moving map is cleared a patch at a time, which a software driver
+  // does by drawing, with code it builds on first use: built here, at start,
+  // rather than in the frame where a caster first moves.
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glViewport(0, 0, shadowSize, shadowSize);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return true;
 }
 
