@@ -65,6 +65,8 @@ void Renderer::Render() {
   m.building = {};
   m.cameraDrewThisFrame = false;
   m.sceneReused = false;
+  m.showSceneNow = m.showSceneLater;
+  m.showSceneLater = false;
   const bool requested = m.frameRequested;
   m.requestedThisFrame = requested;
   m.skippingFrame = m.drawOnDemand && !m.frameRequested;
@@ -108,6 +110,7 @@ void Renderer::Render() {
       m.keptSignature = signature;
       m.keptStats = m.building;
     }
+    m.showSceneLater = m.keptValid && m.sceneInterval > 1 && !requested;
   }
   m.lastSceneSignature = signature;
   if (m.frame % kSweepEvery == 0) m.meshes.Sweep(m.frame);
@@ -130,7 +133,17 @@ void Renderer::EndFrame() {
   // shown every third time (see SetSceneFrameInterval).
   const bool overlayOnly = m.sceneReused && m.sceneInterval > 1 && !m.requestedThisFrame;
   constexpr int kOverlayEvery = 3;
-  const bool overlayTurn = overlayOnly && m.overlayFrames++ % kOverlayEvery == 0;
+  const bool overlayTurn = overlayOnly && (m.overlayFrames++ % kOverlayEvery == 0 || m.showSceneNow);
+  if (m.showSceneLater) {
+    // The drawing goes on in the background; the next frame shows it.
+    glFlush();
+    m.building.presented = false;
+    m.screenShowsLastFrame = false;
+    m.lastFrameDrawn = false;
+    m.quads.clear();
+    m.stats = m.building;
+    return;
+  }
   if (m.sceneReused && m.screenShowsLastFrame && overlay == m.lastOverlaySignature &&
       m.presentsSkipped < kMaxSkippedPresents) {
     // The screen already shows exactly this frame.

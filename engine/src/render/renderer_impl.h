@@ -196,6 +196,11 @@ struct Renderer::Impl {
   int framesSinceSceneDrawn = 0;  // counted up to sceneInterval
   bool requestedThisFrame = false;  // RequestFrame was called for this frame
   uint64_t overlayFrames = 0;       // at rest: overlay-only frames so far (every third is shown)
+  // At rest, a frame that draws the scene only starts the drawing (into the
+  // kept picture) and the next frame shows it, so the software rasteriser's
+  // work runs while the first one waits for its end instead of within it.
+  bool showSceneLater = false;  // this frame drew the scene and is not shown
+  bool showSceneNow = false;    // the frame before drew the scene: this one shows it
 
   // ---- drawing on demand
   bool drawOnDemand = false;

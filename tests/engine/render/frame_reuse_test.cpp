@@ -109,23 +109,23 @@ TEST_F(FrameReuse, AtRestAMovingSceneIsDrawnEveryNthFrameWhileTheOverlayChangesE
     Frame();
     drawn += renderer->stats().sceneDrawn ? 'D' : '-';
     shown += renderer->stats().presented ? 'P' : '-';
+    // A frame that draws the scene is shown by the one after it.
+    if (renderer->stats().sceneDrawn) lastDrawn = WithoutQuad(pixels, width);
     if (!renderer->stats().presented) {
-      // Not shown: the screen still holds the frame before.
-      EXPECT_EQ(pixels, previous) << "frame " << i;
+      // Nothing drawn and not shown: the screen still holds the frame before.
+      if (!renderer->stats().sceneDrawn) {
+        EXPECT_EQ(pixels, previous) << "frame " << i;
+      }
       continue;
     }
     EXPECT_TRUE(Near(Pixel(10, 8), {c.r, c.g, c.b})) << "frame " << i;
-    if (renderer->stats().sceneDrawn) {
-      lastDrawn = WithoutQuad(pixels, width);
-    } else {
-      EXPECT_EQ(WithoutQuad(pixels, width), lastDrawn) << "frame " << i;
-    }
+    EXPECT_EQ(WithoutQuad(pixels, width), lastDrawn) << "frame " << i;
     previous = pixels;
   }
   EXPECT_EQ(drawn, "D---D---D---");
-  // Frames that only change the overlay are shown every third time; a frame
-  // that draws the scene is always shown.
-  EXPECT_EQ(shown, "PP--PP--PP--");
+  // The frame after a drawing shows it with that frame's overlay; frames that
+  // only change the overlay are shown every third time.
+  EXPECT_EQ(shown, "-P---P---P--");
 
   // A scene that stood still since it was last drawn is drawn as soon as it moves.
   for (int i = 0; i < 5; ++i) Frame();
