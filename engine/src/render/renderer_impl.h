@@ -19,6 +19,7 @@
 #include "render/shader.h"
 #include "render/shader_sources.h"
 #include "render/shadow_box.h"
+#include "render/shadow_casters.h"
 
 namespace zw {
 
@@ -95,33 +96,6 @@ struct ExtraLight {
   Vec4 spot;      // spot direction and cosine of the outer angle (w -2: no cone)
   Vec2 params;    // 1 / range^2, cosine of the inner angle
   float reach;    // range (-1: everywhere)
-};
-
-// A rectangle of texels [x0, x1) x [y0, y1); empty when x0 >= x1 or y0 >= y1.
-struct TexelRect {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool Empty() const { return x0 >= x1 || y0 >= y1; }
-  void Add(int ax0, int ay0, int ax1, int ay1) {
-    if (ax0 >= ax1 || ay0 >= ay1) return;
-    if (Empty()) {
-      *this = {ax0, ay0, ax1, ay1};
-      return;
-    }
-    x0 = std::min(x0, ax0);
-    y0 = std::min(y0, ay0);
-    x1 = std::max(x1, ax1);
-    y1 = std::max(y1, ay1);
-  }
-  void Add(const TexelRect& o) { Add(o.x0, o.y0, o.x1, o.y1); }
-  bool Overlaps(const TexelRect& o) const {
-    return !Empty() && !o.Empty() && x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
-  }
-  void Clamp(int size) {
-    x0 = std::clamp(x0, 0, size);
-    y0 = std::clamp(y0, 0, size);
-    x1 = std::clamp(x1, 0, size);
-    y1 = std::clamp(y1, 0, size);
-  }
 };
 
 struct OverlayVertex {
@@ -245,16 +219,21 @@ struct Renderer::Impl {
   GLuint shadowTexture = 0;  // the one the lit pass samples this frame: one of the two
   int shadowSize = 1024;  // set from the screen size at start (ShadowMapSize)
   uint64_t shadowStaticSignature = 0;  // of the box and the still casters in the static image
+  uint64_t shadowStaticBoxSignature = 0;  // of its box alone
+  ShadowCasterSet shadowStaticHeld;  // its still casters
   bool shadowStaticValid = false;
   // The moving map: the still casters of shadowMovingStaticSignature, with
   // the moving ones of shadowSignature inside shadowMovingRect.
   uint64_t shadowMovingStaticSignature = 0;
   uint64_t shadowSignature = 0;
+  uint64_t shadowMovingBoxSignature = 0;
+  ShadowCasterSet shadowMovingHeld;  // its still casters
   bool shadowValid = false;
   TexelRect shadowMovingRect;
   std::vector<const DrawItem*> shadowStill;
   std::vector<const DrawItem*> shadowMoving;
   std::vector<const DrawItem*> shadowPatch;  // what one drawing of a map takes
+  ShadowCasterSet shadowStillSet;            // this frame's still casters
 
   // per-frame lists
   std::vector<Camera*> cameras;

@@ -3,9 +3,9 @@
 // they take less room), placed as shadow_box.h tells.
 //
 // Casters that stood still for a while are drawn into a kept static image,
-// drawn again only when the box, the sun or the set of still casters
-// changes, and sampled as it is while nothing moves. While casters move, a
-// second map is sampled, of which only the patch around the moving casters
+// sampled as it is while nothing moves and drawn again only where its still
+// casters changed (whole when the box or the sun moved). While casters move,
+// a second map is sampled, of which only the patch around the moving casters
 // (where they are and where they were) is drawn again each frame.
 #include <algorithm>
 #include <cmath>
@@ -224,13 +224,14 @@ bool Renderer::Impl::DrawShadowMap(Camera& cam, const Light& sun, const Environm
   const Mat4 lightViewProj = lightProj * lightView;
 
   // The casters inside the light's box, still or moving, and the
-  // fingerprints of the static image and of the whole map.
+  // fingerprints of the box, of the static image and of the whole map.
   shadowStill.clear();
   shadowMoving.clear();
-  uint64_t sig = 1469598103934665603ull;
-  Mix(sig, &lightViewProj, sizeof lightViewProj);
+  uint64_t boxSig = 1469598103934665603ull;
+  Mix(boxSig, &lightViewProj, sizeof lightViewProj);
   const uint64_t uploads = meshes.uploads();
-  Mix(sig, &uploads, sizeof uploads);
+  Mix(boxSig, &uploads, sizeof uploads);
+  uint64_t sig = boxSig;
   for (const DrawItem& item : casters) {
     const bool still = CasterIsStill(item);
     const Vec3 c = Vec3(lightView * Vec4(item.centre, 1));
@@ -260,49 +261,102 @@ bool Renderer::Impl::DrawShadowMap(Camera& cam, const Light& sun, const Environm
     t.Clamp(shadowSize);
     return t;
   };
+  // The still casters as a set (built when a change of it is to be drawn).
+  bool stillSetBuilt = false;
+  auto stillSet = [&]() -> const ShadowCasterSet& {
+    if (!stillSetBuilt) {
+      shadowStillSet.Clear();
+      for (const DrawItem* item : shadowStill) {
+        const Handle<MeshRenderer> h(item->renderer);
+        uint64_t print = 1469598103934665603ull;
+        MixCaster(print, *item);
+        shadowStillSet.Add((static_cast<uint64_t>(h.Index()) << 32) | h.Generation(), print, texelsOf(*item));
+      }
+      shadowStillSet.Sort();
+      stillSetBuilt = true;
+    }
+    return shadowStillSet;
+  };
+  // A patch over most of the map is not worth its scissor: the whole map is
+  // drawn instead.
+  auto patchIsSmall = [&](const TexelRect& r) {
+    const float area = static_cast<float>(r.x1 - r.x0) * static_cast<float>(r.y1 - r.y0);
+    return r.Empty() || area <= 0.5f * static_cast<float>(shadowSize) * static_cast<float>(shadowSize);
+  };
+  auto drawWhole = [&](GLuint fbo, bool withMoving) {
+    shadowPatch.assign(shadowStill.begin(), shadowStill.end());
+    if (withMoving) shadowPatch.insert(shadowPatch.end(), shadowMoving.begin(), shadowMoving.end());
+    DrawCasters(fbo, shadowPatch, lightViewProj, nullptr);
+    ++building.shadowStaticDrawn;
+  };
+  // The casters that reach into the patch, still ones first.
+  auto drawPatch = [&](GLuint fbo, const TexelRect& patch, bool withMoving) {
+    if (patch.Empty()) return;
+    shadowPatch.clear();
+    for (const DrawItem* item : shadowStill)
+      if (texelsOf(*item).Overlaps(patch)) shadowPatch.push_back(item);
+    if (withMoving)
+      for (const DrawItem* item : shadowMoving)
+        if (texelsOf(*item).Overlaps(patch)) shadowPatch.push_back(item);
+    DrawCasters(fbo, shadowPatch, lightViewProj, &patch);
+  };
 
   bool reused = true;
   shadowPatch.clear();
   if (shadowMoving.empty()) {
-    // Only still casters: the static image is sampled as it is.
-    if (!shadowStaticValid || staticSig != shadowStaticSignature) {
-      shadowPatch.assign(shadowStill.begin(), shadowStill.end());
-      DrawCasters(shadowStaticFbo, shadowPatch, lightViewProj, nullptr);
-      shadowStaticSignature = staticSig;
-      shadowStaticValid = true;
-      ++building.shadowStaticDrawn;
+    // Only still casters: the static image is sampled as it is, drawn again
+    // where its still casters changed (all of it when the box did).
+    if (!shadowStaticValid || boxSig != shadowStaticBoxSignature) {
+      drawWhole(shadowStaticFbo, false);
+      shadowStaticHeld.entries.assign(stillSet().entries.begin(), stillSet().entries.end());
+      reused = false;
+    } else if (staticSig != shadowStaticSignature) {
+      const TexelRect patch = shadowStaticHeld.ChangedTexels(stillSet());
+      if (patchIsSmall(patch)) {
+        drawPatch(shadowStaticFbo, patch, false);
+        ++building.shadowStaticPatched;
+      } else {
+        drawWhole(shadowStaticFbo, false);
+      }
+      shadowStaticHeld.entries.assign(stillSet().entries.begin(), stillSet().entries.end());
       reused = false;
     }
+    shadowStaticSignature = staticSig;
+    shadowStaticBoxSignature = boxSig;
+    shadowStaticValid = true;
     shadowTexture = shadowStaticTexture;
   } else {
+    // While casters move the moving map is sampled: drawn again where they
+    // are and were, and where the still casters changed.
     shadowTexture = shadowMovingTexture;
     TexelRect now;
     for (const DrawItem* item : shadowMoving) now.Add(texelsOf(*item));
-    if (!shadowValid || staticSig != shadowMovingStaticSignature) {
-      // The still casters changed too: the whole map is drawn.
-      shadowPatch.assign(shadowStill.begin(), shadowStill.end());
-      shadowPatch.insert(shadowPatch.end(), shadowMoving.begin(), shadowMoving.end());
-      DrawCasters(shadowFbo, shadowPatch, lightViewProj, nullptr);
-      ++building.shadowStaticDrawn;
+    if (!shadowValid || boxSig != shadowMovingBoxSignature) {
+      drawWhole(shadowFbo, true);
+      shadowMovingHeld.entries.assign(stillSet().entries.begin(), stillSet().entries.end());
       building.shadowMovingDrawn += static_cast<int>(shadowMoving.size());
       reused = false;
     } else if (sig != shadowSignature) {
-      // Only the patch where the moving casters are and were is drawn
-      // again: the still casters that reach into it, then the moving ones.
-      // Drawing on the GPU keeps the frames flowing where a copy of the
-      // static image would wait for the frame before to finish with it.
       TexelRect patch = now;
       patch.Add(shadowMovingRect);
-      for (const DrawItem* item : shadowStill)
-        if (texelsOf(*item).Overlaps(patch)) shadowPatch.push_back(item);
-      shadowPatch.insert(shadowPatch.end(), shadowMoving.begin(), shadowMoving.end());
-      if (!patch.Empty()) DrawCasters(shadowFbo, shadowPatch, lightViewProj, &patch);
+      const bool stillChanged = staticSig != shadowMovingStaticSignature;
+      if (stillChanged) patch.Add(shadowMovingHeld.ChangedTexels(stillSet()));
+      if (patchIsSmall(patch)) {
+        // Drawing on the GPU keeps the frames flowing where a copy of the
+        // static image would wait for the frame before to finish with it.
+        drawPatch(shadowFbo, patch, true);
+        if (stillChanged) ++building.shadowStaticPatched;
+      } else {
+        drawWhole(shadowFbo, true);
+      }
+      if (stillChanged) shadowMovingHeld.entries.assign(stillSet().entries.begin(), stillSet().entries.end());
       building.shadowMovingDrawn += static_cast<int>(shadowMoving.size());
       reused = false;
     }
     shadowMovingRect = now;
     shadowSignature = sig;
     shadowMovingStaticSignature = staticSig;
+    shadowMovingBoxSignature = boxSig;
     shadowValid = true;
   }
   // Nothing moved: the image from before still holds.

@@ -90,30 +90,41 @@ TEST_F(ShadowCache, AMovingCasterTakesItsShadowAlongAndThenRejoinsTheStillOnes) 
   const std::vector<uint8_t> moving = pixels;
 
   // It stops: once it has stood still for a while it joins the static image,
-  // which gives the same picture as the one drawn while it moved.
+  // drawn again only where the box stood and stands, which gives the same
+  // picture as the one drawn while it moved.
   staticDrawn = 0;
-  int changedPictures = 0;
+  int staticPatched = 0, changedPictures = 0;
   for (int i = 0; i < 40; ++i) {
     Frame();
     staticDrawn += renderer->stats().shadowStaticDrawn;
+    staticPatched += renderer->stats().shadowStaticPatched;
     changedPictures += pixels != moving;
   }
   EXPECT_EQ(changedPictures, 0);
-  EXPECT_EQ(staticDrawn, 1);
+  EXPECT_EQ(staticDrawn, 0);
+  EXPECT_EQ(staticPatched, 1);
   EXPECT_EQ(renderer->stats().shadowMovingDrawn, 0);
 }
 
-TEST_F(ShadowCache, ACasterRemovedOrAddedRedrawsTheStaticImage) {
+TEST_F(ShadowCache, ACasterRemovedOrAddedRedrawsTheStaticImageWhereItIs) {
   MakeScene();
   Settle();
   const std::vector<uint8_t> both = pixels;
   mover->castShadows = false;
   Frame();
-  EXPECT_EQ(renderer->stats().shadowStaticDrawn, 1);
+  EXPECT_EQ(renderer->stats().shadowStaticDrawn, 0);
+  EXPECT_EQ(renderer->stats().shadowStaticPatched, 1);
   EXPECT_NEAR(Ground(2, 0), Ground(-3, 2), 0.05f) << "the shadow of a caster that stopped casting stayed";
+  EXPECT_LT(Ground(-1, 0), Ground(-3, 2) * 0.5f) << "the other box lost its shadow";
   mover->castShadows = true;
   Frame();
-  EXPECT_EQ(renderer->stats().shadowStaticDrawn, 1);
+  EXPECT_EQ(renderer->stats().shadowStaticPatched, 1);
+  EXPECT_TRUE(pixels == both) << "the picture changed";
+  // Both gone and back in one frame each: still the same picture.
+  mover->castShadows = still->castShadows = false;
+  Frame();
+  mover->castShadows = still->castShadows = true;
+  Frame();
   EXPECT_TRUE(pixels == both) << "the picture changed";
 }
 

@@ -113,7 +113,8 @@ class Renderer : public EngineModule {
     int triangles = 0;
     int shadowCasters = 0;
     int shadowReused = 0;  // shadow maps kept from an earlier frame (nothing in them moved)
-    int shadowStaticDrawn = 0;  // static shadow images drawn afresh (the box, the sun or a still caster changed)
+    int shadowStaticDrawn = 0;  // shadow images drawn whole (the box or the sun changed, or most of the still casters)
+    int shadowStaticPatched = 0;  // shadow images drawn again only where their still casters changed
     int shadowMovingDrawn = 0;  // moving casters drawn (the map redrawn only around them)
     int particles = 0;
     int overlayQuads = 0;
