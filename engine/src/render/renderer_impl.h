@@ -123,7 +123,7 @@ struct Renderer::Impl {
   void DestroyLitVariants();
   void DrawCamera(Camera& camera);
   // The sun and the other enabled lights (lights) for a camera's pass.
-  void CollectLights();
+  void CollectLights(const Vec4 planes[6]);
   // Picks the item's lights from lights.
   void PickLights(DrawItem& item, Vec3 centre, float radius) const;
   void ClearScreenIfNothingDrew();

@@ -106,7 +106,7 @@ Environment Renderer::Impl::CurrentEnvironment() const {
   return env;
 }
 
-void Renderer::Impl::CollectLights() {
+void Renderer::Impl::CollectLights(const Vec4 planes[6]) {
   sun = nullptr;
   for (const Light* l : Light::AllEnabled()) {
     if (l->type != LightType::Directional) continue;
@@ -125,6 +125,10 @@ void Renderer::Impl::CollectLights() {
       x.reach = -1;
     } else {
       const float range = std::max(l->range, 0.001f);
+      // A light lights nothing beyond its range: one whose reach lies
+      // outside the view lights nothing seen, and is left out, so that the
+      // objects it reaches take the lights that show instead.
+      if (!SphereVisible(planes, t.position(), range)) continue;
       x.position = Vec4(t.position(), 1);
       x.params = Vec2(1.0f / (range * range), 1);
       x.reach = range;
@@ -176,9 +180,9 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   FrustumPlanes(viewProj, planes);
 
   // ---- lights: the sun (first shadowed directional light, else the first
-  // directional one) and the others, of which each object takes the first
-  // few that reach it
-  CollectLights();
+  // directional one) and the others that reach into the view, of which each
+  // object takes the first few that reach it
+  CollectLights(planes);
 
   // ---- what to draw
   opaque.clear();

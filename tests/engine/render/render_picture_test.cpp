@@ -156,6 +156,33 @@ TEST_F(RenderFixture, ShadowDarkensTheGroundBesideTheBox) {
   EXPECT_NEAR(unshadowed.g, bright.g, 0.08f);
 }
 
+TEST_F(RenderFixture, LampsOutOfViewLeaveTheLampsInViewToTheGroundTheyLight) {
+  // A wide ground with four red lamps far out of view, enabled first, and a
+  // green one in view: an object takes only a few lamps, and they must be
+  // ones that can show.
+  GameObject* ground = engine->world().CreateObject(Named("Ground"));
+  auto* gf = ground->AddComponent<MeshFilter>();
+  gf->shape = MeshShape::Plane;
+  gf->size = {400, 1, 400};
+  ground->AddComponent<MeshRenderer>();
+  auto lamp = [&](Vec3 at, Color color) {
+    Light* l = engine->world().CreateObject(Named("Lamp", at))->AddComponent<Light>();
+    l->type = LightType::Point;
+    l->color = color;
+    l->intensity = 2;
+    l->range = 3;
+  };
+  for (int i = 0; i < 4; ++i) lamp({100.0f + 10.0f * static_cast<float>(i), 1, 100}, {1, 0, 0, 1});
+  lamp({0, 1, 0}, {0, 1, 0, 1});
+  Camera* cam = MakeCamera({0, 6, -6});
+  cam->transform().LookAt({0, 0, 0});
+
+  Frame();
+  const Vec3 under = cam->WorldToScreenPoint({0, 0, 0});
+  const Vec4 lit = Pixel(static_cast<int>(under.x), static_cast<int>(under.y));
+  EXPECT_GT(lit.g, lit.r + 0.2f) << "the lamp in view does not light the ground";
+}
+
 TEST_F(RenderFixture, LinearFogHidesFarObjects) {
   GameObject* settingsObj = engine->world().CreateObject(Named("Settings"));
   auto* settings = settingsObj->AddComponent<RenderSettings>();
