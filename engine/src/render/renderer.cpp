@@ -54,7 +54,16 @@ const Renderer::FrameStats& Renderer::stats() const { return impl_->stats; }
 int Renderer::pendingOverlayQuads() const { return static_cast<int>(impl_->quads.size()); }
 
 void Renderer::BeginFrame() {
-  if (impl_->ready) impl_->CheckDrawableSize();
+  Impl& m = *impl_;
+  if (!m.ready) return;
+  if (m.presentPending) {
+    // The frame before is shown now: its drawing ran in the driver's threads
+    // while this thread waited for the frame's time to come.
+    alloc::DriverScope driverWork;
+    m.presentPending = false;
+    m.Present();
+  }
+  m.CheckDrawableSize();
 }
 
 void Renderer::Render() {
@@ -161,7 +170,11 @@ void Renderer::EndFrame() {
   } else {
     if (m.sceneReused) m.RestoreScenePicture();
     m.DrawOverlay();
-    m.Present();
+    // Shown at the start of the next frame (BeginFrame): meanwhile a software
+    // driver draws it in its own threads, while this thread takes the next
+    // frame's input and builds its picture.
+    glFlush();
+    m.presentPending = true;
     m.presentsSkipped = 0;
     m.building.presented = true;
   }

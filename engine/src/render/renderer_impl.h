@@ -175,6 +175,7 @@ struct Renderer::Impl {
   // work runs while the first one waits for its end instead of within it.
   bool showSceneLater = false;  // this frame drew the scene and is not shown
   bool showSceneNow = false;    // the frame before drew the scene: this one shows it
+  bool presentPending = false;  // a finished frame waits to be shown at the next BeginFrame
 
   // ---- drawing on demand
   bool drawOnDemand = false;
