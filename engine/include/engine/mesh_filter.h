@@ -63,6 +63,10 @@ class MeshFilter : public Component {
   // fields changed since the last call.
   const MeshData& mesh();
   std::shared_ptr<const MeshData> sharedMesh();
+  // The same mesh with half the segments in its round shapes, for drawing it
+  // small on screen (the mesh itself when nothing in it is round, or for a
+  // mesh of one's own).
+  std::shared_ptr<const MeshData> coarseMesh();
   // Changes with every rebuild or edit, so GPU copies know when to refresh.
   uint64_t meshVersion();
 
@@ -89,6 +93,7 @@ class MeshFilter : public Component {
 
   std::shared_ptr<const MeshData> mesh_;
   std::shared_ptr<MeshData> own_;  // set for a custom mesh
+  std::shared_ptr<const MeshData> coarse_;  // built on first use
   MeshShapeDef builtShape_;
   std::vector<MeshPart> builtParts_;
   bool built_ = false;

@@ -81,10 +81,20 @@ MeshShapeDef MeshFilter::shapeDef() const {
   return d;
 }
 
-void MeshFilter::EnsureBuilt() {
-  if (custom_) return;
-  const MeshShapeDef def = shapeDef();
-  if (built_ && def == builtShape_ && parts == builtParts_) return;
+namespace {
+
+// Round shapes drawn small take half their segments (never fewer than this).
+constexpr int kMinCoarseSegments = 6;
+
+bool IsRound(MeshShape s) { return s != MeshShape::Box && s != MeshShape::Plane; }
+
+MeshShapeDef Coarse(MeshShapeDef d) {
+  if (IsRound(d.shape)) d.segments = std::max(std::min(d.segments, kMinCoarseSegments), d.segments / 2);
+  return d;
+}
+
+// The shared mesh of a description, built when no filter holds it yet.
+std::shared_ptr<const MeshData> FindOrMake(const MeshShapeDef& def, const std::vector<MeshPart>& parts) {
   // The key is built in a kept buffer: a filter whose description changes
   // back and forth (an animated size) finds its meshes without allocating.
   thread_local std::string key;
@@ -97,24 +107,51 @@ void MeshFilter::EnsureBuilt() {
   auto& cache = SharedMeshes();
   auto it = cache.find(key);
   std::shared_ptr<const MeshData> found = it != cache.end() ? it->second.lock() : nullptr;
-  if (!found) {
-    std::shared_ptr<MeshData> made = std::make_shared<MeshData>();
-    if (parts.empty()) {
-      *made = MakeShape(def);
-    } else {
-      for (const MeshPart& p : parts) made->Append(MakeShape(p), p.LocalMatrix());
-    }
-    found = made;
-    cache[key] = found;
-    if (KeptMeshes().size() >= kMaxKeptMeshes) DropMeshesOnlyKept();
-    KeptMeshes().push_back(found);
-    if (cache.size() > 256) std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
+  if (found) return found;
+  std::shared_ptr<MeshData> made = std::make_shared<MeshData>();
+  if (parts.empty()) {
+    *made = MakeShape(def);
+  } else {
+    for (const MeshPart& p : parts) made->Append(MakeShape(p), p.LocalMatrix());
   }
-  mesh_ = std::move(found);
+  cache[key] = made;
+  if (KeptMeshes().size() >= kMaxKeptMeshes) DropMeshesOnlyKept();
+  KeptMeshes().push_back(made);
+  if (cache.size() > 256) std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
+  return made;
+}
+
+}  // namespace
+
+void MeshFilter::EnsureBuilt() {
+  if (custom_) return;
+  const MeshShapeDef def = shapeDef();
+  if (built_ && def == builtShape_ && parts == builtParts_) return;
+  mesh_ = FindOrMake(def, parts);
+  coarse_.reset();
   builtShape_ = def;
   builtParts_ = parts;
   built_ = true;
   ++version_;
+}
+
+std::shared_ptr<const MeshData> MeshFilter::coarseMesh() {
+  EnsureBuilt();
+  if (custom_) return mesh_;
+  if (!coarse_) {
+    const MeshShapeDef def = Coarse(builtShape_);
+    bool fewer = parts.empty() ? !(def == builtShape_) : false;
+    thread_local std::vector<MeshPart> coarseParts;
+    coarseParts.clear();
+    for (const MeshPart& p : builtParts_) {
+      MeshPart c = p;
+      static_cast<MeshShapeDef&>(c) = Coarse(p);
+      fewer = fewer || !(c == p);
+      coarseParts.push_back(c);
+    }
+    coarse_ = fewer ? FindOrMake(def, coarseParts) : mesh_;
+  }
+  return coarse_;
 }
 
 const MeshData& MeshFilter::mesh() {

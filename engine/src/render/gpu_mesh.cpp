@@ -59,8 +59,8 @@ void MeshCache::Upload(const MeshData& mesh, GpuMesh& gpu) {
   gpu.boundsRadius = glm::length(hi - lo) * 0.5f;
 }
 
-const GpuMesh* MeshCache::Get(MeshFilter& filter, uint64_t frame) {
-  const MeshData& data = filter.mesh();
+const GpuMesh* MeshCache::Get(MeshFilter& filter, uint64_t frame, bool coarse) {
+  const MeshData& data = coarse ? *filter.coarseMesh() : filter.mesh();
   if (data.empty()) return nullptr;
   const bool custom = filter.hasCustomMesh();
   const uint64_t version = custom ? filter.meshVersion() : 0;
@@ -69,7 +69,7 @@ const GpuMesh* MeshCache::Get(MeshFilter& filter, uint64_t frame) {
     Entry& e = it->second;
     if (e.mesh.expired()) {
       // The address was reused by a new mesh: start over.
-      e.mesh = filter.sharedMesh();
+      e.mesh = coarse ? filter.coarseMesh() : filter.sharedMesh();
       e.custom = custom;
       e.version = version;
       Upload(data, e.gpu);
@@ -81,7 +81,7 @@ const GpuMesh* MeshCache::Get(MeshFilter& filter, uint64_t frame) {
     return &e.gpu;
   }
   Entry e;
-  e.mesh = filter.sharedMesh();
+  e.mesh = coarse ? filter.coarseMesh() : filter.sharedMesh();
   e.custom = custom;
   e.version = version;
   e.lastUsed = frame;

@@ -31,8 +31,9 @@ class MeshCache {
   MeshCache(const MeshCache&) = delete;
   MeshCache& operator=(const MeshCache&) = delete;
 
-  // The GPU mesh of a filter (uploaded now if needed); nullptr for an empty mesh.
-  const GpuMesh* Get(MeshFilter& filter, uint64_t frame);
+  // The GPU mesh of a filter (uploaded now if needed), or of its coarse
+  // version (MeshFilter::coarseMesh); nullptr for an empty mesh.
+  const GpuMesh* Get(MeshFilter& filter, uint64_t frame, bool coarse = false);
   // Drops meshes not drawn for a while or whose mesh is gone.
   void Sweep(uint64_t frame);
   void ReleaseAll();

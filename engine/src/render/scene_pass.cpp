@@ -106,6 +106,11 @@ Environment Renderer::Impl::CurrentEnvironment() const {
   return env;
 }
 
+// Objects whose bounds are under this radius on screen are drawn with their
+// coarse mesh: half the segments put a sphere's outline off by 7.6% of its
+// radius, under a pixel up to here.
+constexpr float kCoarseBelowPixels = 10;
+
 void Renderer::Impl::CollectLights(const Vec4 planes[6]) {
   sun = nullptr;
   for (const Light* l : Light::AllEnabled()) {
@@ -178,6 +183,9 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   const Vec3 camFwd = cam.transform().forward();
   Vec4 planes[6];
   FrustumPlanes(viewProj, planes);
+  // Screen pixels per world unit across, at unit depth (at any depth when
+  // orthographic).
+  const float pixelsPerUnit = proj[1][1] * 0.5f * static_cast<float>(h);
 
   // ---- lights: the sun (first shadowed directional light, else the first
   // directional one) and the others that reach into the view, of which each
@@ -202,6 +210,12 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
     if (mr->castShadows) casters.push_back(item);
     if (!SphereVisible(planes, centre, radius)) continue;
     item.distance = glm::dot(centre - camPos, camFwd);
+    // Drawn small, a round shape's coarse version looks the same: its
+    // outline is off by under a pixel (shadows keep the full mesh).
+    const float depth = cam.orthographic ? 1.0f : std::max(item.distance - radius, cam.nearClip);
+    if (radius * pixelsPerUnit < kCoarseBelowPixels * depth) {
+      if (const GpuMesh* coarse = meshes.Get(*mf, frame, true)) item.mesh = coarse;
+    }
     item.order = static_cast<uint32_t>(opaque.size() + transparent.size());
     PickLights(item, centre, radius);
     (mr->transparent || mr->color.a < 1.0f ? transparent : opaque).push_back(item);

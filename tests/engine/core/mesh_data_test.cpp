@@ -164,6 +164,44 @@ TEST(MeshFilter, PartsMergeIntoOneMesh) {
   EXPECT_EQ(f.mesh().vertexCount(), MakeBox(floor.size).vertexCount() + MakeShape(wall).vertexCount());
 }
 
+TEST(MeshFilter, TheCoarseMeshHalvesRoundShapesOnly) {
+  MeshFilter sphere;
+  sphere.shape = MeshShape::Sphere;
+  sphere.segments = 16;
+  MeshFilter fewer;
+  fewer.shape = MeshShape::Sphere;
+  fewer.segments = 8;
+  // Half the segments: the mesh an 8-segment sphere has, shared with it.
+  EXPECT_EQ(sphere.coarseMesh().get(), fewer.sharedMesh().get());
+  // Few segments already, no round part, a mesh of one's own: the mesh itself.
+  MeshFilter small, box, own;
+  small.shape = MeshShape::Sphere;
+  small.segments = 6;
+  box.shape = MeshShape::Box;
+  own.SetMesh(MakeShape(MeshShapeDef{MeshShape::Sphere}));
+  EXPECT_EQ(small.coarseMesh().get(), small.sharedMesh().get());
+  EXPECT_EQ(box.coarseMesh().get(), box.sharedMesh().get());
+  EXPECT_EQ(own.coarseMesh().get(), &own.mesh());
+  // Parts: each round one halved, placed as before; a rebuilt description
+  // gets a new coarse mesh.
+  MeshFilter tree;
+  MeshPart crown;
+  crown.shape = MeshShape::Sphere;
+  crown.segments = 14;
+  crown.position = {0, 2, 0};
+  MeshPart trunk;
+  trunk.shape = MeshShape::Box;
+  tree.parts = {trunk, crown};
+  const auto coarse = tree.coarseMesh();
+  EXPECT_LT(coarse->indices.size(), tree.mesh().indices.size());
+  Vec3 lo, hi, clo, chi;
+  tree.mesh().Bounds(lo, hi);
+  coarse->Bounds(clo, chi);
+  EXPECT_NEAR(chi.y, hi.y, 0.01f);
+  tree.parts[1].segments = 20;
+  EXPECT_NE(tree.coarseMesh().get(), coarse.get());
+}
+
 TEST(MeshFilter, SceneFieldsReadShapesAndParts) {
   const TypeInfo* info = ComponentRegistry::Get().Find("MeshFilter");
   ASSERT_NE(info, nullptr);

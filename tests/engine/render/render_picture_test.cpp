@@ -183,6 +183,25 @@ TEST_F(RenderFixture, LampsOutOfViewLeaveTheLampsInViewToTheGroundTheyLight) {
   EXPECT_GT(lit.g, lit.r + 0.2f) << "the lamp in view does not light the ground";
 }
 
+TEST_F(RenderFixture, SmallOnScreenRoundShapesDrawTheirCoarseMesh) {
+  GameObject* o = engine->world().CreateObject(Named("Ball", {0, 0, 4}));
+  auto* f = o->AddComponent<MeshFilter>();
+  f->shape = MeshShape::Sphere;
+  f->segments = 24;
+  auto* r = o->AddComponent<MeshRenderer>();
+  r->castShadows = false;
+  MakeCamera({0, 0, 0});
+  const int full = static_cast<int>(f->mesh().indices.size() / 3);
+  const int coarse = static_cast<int>(f->coarseMesh()->indices.size() / 3);
+  ASSERT_LT(coarse, full);
+  Frame();
+  EXPECT_EQ(renderer->stats().triangles, full) << "near: the full mesh";
+  // Far enough to be a few pixels across: the coarse one.
+  o->transform().SetPosition({0, 0, 40});
+  Frame();
+  EXPECT_EQ(renderer->stats().triangles, coarse) << "far: the coarse mesh";
+}
+
 TEST_F(RenderFixture, LinearFogHidesFarObjects) {
   GameObject* settingsObj = engine->world().CreateObject(Named("Settings"));
   auto* settings = settingsObj->AddComponent<RenderSettings>();
