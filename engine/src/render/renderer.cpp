@@ -143,14 +143,19 @@ void Renderer::EndFrame() {
   const bool overlayOnly = m.sceneReused && m.sceneInterval > 1 && !m.requestedThisFrame;
   constexpr int kOverlayEvery = 3;
   const bool overlayTurn = overlayOnly && (m.overlayFrames++ % kOverlayEvery == 0 || m.showSceneNow);
-  if (m.showSceneLater) {
-    // The drawing goes on in the background; the next frame shows it.
-    glFlush();
+  // A frame not shown: the screen keeps the picture before, so the next
+  // frame draws its overlay afresh (over the kept picture).
+  auto endUnshown = [&m] {
     m.building.presented = false;
     m.screenShowsLastFrame = false;
     m.lastFrameDrawn = false;
     m.quads.clear();
     m.stats = m.building;
+  };
+  if (m.showSceneLater) {
+    // The drawing goes on in the background; the next frame shows it.
+    glFlush();
+    endUnshown();
     return;
   }
   if (m.sceneReused && m.screenShowsLastFrame && overlay == m.lastOverlaySignature &&
@@ -159,13 +164,7 @@ void Renderer::EndFrame() {
     ++m.presentsSkipped;
     m.building.presented = false;
   } else if (overlayOnly && !overlayTurn) {
-    // Not shown: the screen keeps the picture before, so the next frame
-    // draws the overlay afresh over the kept picture.
-    m.building.presented = false;
-    m.screenShowsLastFrame = false;
-    m.lastFrameDrawn = false;
-    m.quads.clear();
-    m.stats = m.building;
+    endUnshown();
     return;
   } else {
     if (m.sceneReused) m.RestoreScenePicture();
