@@ -44,6 +44,7 @@ class FrameLog {
   std::FILE* file_ = nullptr;
   double wallStart_ = 0;
   double cpuStart_ = 0;
+  bool cpuStarted_ = false;
   uint64_t allocStart_ = 0;
   uint64_t driverStart_ = 0;
 };

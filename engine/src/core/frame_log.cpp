@@ -48,14 +48,21 @@ void FrameLog::BeginFrame() {
   const alloc::Counts a = alloc::MainThread();
   allocStart_ = a.total;
   driverStart_ = a.driver;
-  cpuStart_ = ProcessCpuSeconds();
+  // CPU time counts from the end of the frame before: the drivers' threads
+  // go on drawing a frame while the main thread waits for the next one.
+  if (!cpuStarted_) {
+    cpuStart_ = ProcessCpuSeconds();
+    cpuStarted_ = true;
+  }
   wallStart_ = WallSeconds();
 }
 
 void FrameLog::EndFrame(Engine& engine, bool drawn) {
   if (!file_) return;
   const double wall = WallSeconds() - wallStart_;
-  const double cpu = ProcessCpuSeconds() - cpuStart_;
+  const double cpuNow = ProcessCpuSeconds();
+  const double cpu = cpuNow - cpuStart_;
+  cpuStart_ = cpuNow;
   const alloc::Counts a = alloc::MainThread();
   const char* state = g_stateSource ? g_stateSource() : nullptr;
   std::fprintf(file_, "%d\t%s\t%s\t%.3f\t%.3f\t%llu\t%llu\t%d\n", engine.time().frameCount(),
