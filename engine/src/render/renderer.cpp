@@ -142,7 +142,7 @@ void Renderer::EndFrame() {
   // shown every third time (see SetSceneFrameInterval).
   const bool overlayOnly = m.sceneReused && m.sceneInterval > 1 && !m.requestedThisFrame;
   constexpr int kOverlayEvery = 3;
-  const bool overlayTurn = overlayOnly && (m.overlayFrames++ % kOverlayEvery == 0 || m.showSceneNow);
+  const bool overlayTurn = overlayOnly && (++m.framesSinceShown >= kOverlayEvery || m.showSceneNow);
   // A frame not shown: the screen keeps the picture before, so the next
   // frame draws its overlay afresh (over the kept picture).
   auto endUnshown = [&m] {
@@ -175,6 +175,7 @@ void Renderer::EndFrame() {
     glFlush();
     m.presentPending = true;
     m.presentsSkipped = 0;
+    m.framesSinceShown = 0;
     m.building.presented = true;
   }
   m.lastOverlaySignature = overlay;

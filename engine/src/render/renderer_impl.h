@@ -169,7 +169,7 @@ struct Renderer::Impl {
   int sceneInterval = 1;       // SetSceneFrameInterval
   int framesSinceSceneDrawn = 0;  // counted up to sceneInterval
   bool requestedThisFrame = false;  // RequestFrame was called for this frame
-  uint64_t overlayFrames = 0;       // at rest: overlay-only frames so far (every third is shown)
+  int framesSinceShown = 0;  // at rest, frames that only change the overlay are shown every third frame
   // At rest, a frame that draws the scene only starts the drawing (into the
   // kept picture) and the next frame shows it, so the software rasteriser's
   // work runs while the first one waits for its end instead of within it.
