@@ -224,13 +224,15 @@ struct Renderer::Impl {
   ShadowCasterSet shadowStaticHeld;  // its still casters
   bool shadowStaticValid = false;
   // The moving map: the still casters of shadowMovingStaticSignature, with
-  // the moving ones of shadowSignature inside shadowMovingRect.
+  // the moving ones of shadowSignature (shadowMovingPrev).
   uint64_t shadowMovingStaticSignature = 0;
   uint64_t shadowSignature = 0;
   uint64_t shadowMovingBoxSignature = 0;
   ShadowCasterSet shadowMovingHeld;  // its still casters
   bool shadowValid = false;
-  TexelRect shadowMovingRect;
+  ShadowCasterSet shadowMovingPrev;  // the moving casters it holds
+  ShadowCasterSet shadowMovingSet;   // this frame's moving casters
+  std::vector<TexelRect> shadowPatches;  // the patches one drawing of it takes
   std::vector<const DrawItem*> shadowStill;
   std::vector<const DrawItem*> shadowMoving;
   std::vector<const DrawItem*> shadowPatch;  // what one drawing of a map takes

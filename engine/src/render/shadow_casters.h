@@ -48,7 +48,11 @@ struct ShadowCasterSet {
   void Sort();
   // The texels where `now` differs from this set: of casters in one set and
   // not the other, and of both places of a caster that changed. Both sorted.
-  TexelRect ChangedTexels(const ShadowCasterSet& now) const;
+  // With `each`, every such caster's texels are added to it as well.
+  TexelRect ChangedTexels(const ShadowCasterSet& now, std::vector<TexelRect>* each = nullptr) const;
 };
+
+// Joins the rectangles that overlap until none do, dropping empty ones.
+void MergeOverlapping(std::vector<TexelRect>& rects);
 
 }  // namespace zw

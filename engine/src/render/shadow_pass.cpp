@@ -289,16 +289,19 @@ bool Renderer::Impl::DrawShadowMap(Camera& cam, const Light& sun, const Environm
     DrawCasters(fbo, shadowPatch, lightViewProj, nullptr);
     ++building.shadowStaticDrawn;
   };
-  // The casters that reach into the patch, still ones first.
+  // The casters that reach into the patch, still ones first; gives how many
+  // moving ones it drew.
   auto drawPatch = [&](GLuint fbo, const TexelRect& patch, bool withMoving) {
-    if (patch.Empty()) return;
+    if (patch.Empty()) return 0;
     shadowPatch.clear();
     for (const DrawItem* item : shadowStill)
       if (texelsOf(*item).Overlaps(patch)) shadowPatch.push_back(item);
+    const size_t still = shadowPatch.size();
     if (withMoving)
       for (const DrawItem* item : shadowMoving)
         if (texelsOf(*item).Overlaps(patch)) shadowPatch.push_back(item);
     DrawCasters(fbo, shadowPatch, lightViewProj, &patch);
+    return static_cast<int>(shadowPatch.size() - still);
   };
 
   bool reused = true;
@@ -327,33 +330,43 @@ bool Renderer::Impl::DrawShadowMap(Camera& cam, const Light& sun, const Environm
     shadowTexture = shadowStaticTexture;
   } else {
     // While casters move the moving map is sampled: drawn again where they
-    // are and were, and where the still casters changed.
+    // are and were, and where the still casters changed, a patch for each
+    // group of changes (moving casters that stand still meanwhile are left).
     shadowTexture = shadowMovingTexture;
-    TexelRect now;
-    for (const DrawItem* item : shadowMoving) now.Add(texelsOf(*item));
+    shadowMovingSet.Clear();
+    for (const DrawItem* item : shadowMoving) {
+      const Handle<MeshRenderer> h(item->renderer);
+      uint64_t print = 1469598103934665603ull;
+      MixCaster(print, *item);
+      shadowMovingSet.Add((static_cast<uint64_t>(h.Index()) << 32) | h.Generation(), print, texelsOf(*item));
+    }
+    shadowMovingSet.Sort();
     if (!shadowValid || boxSig != shadowMovingBoxSignature) {
       drawWhole(shadowFbo, true);
       shadowMovingHeld.entries.assign(stillSet().entries.begin(), stillSet().entries.end());
       building.shadowMovingDrawn += static_cast<int>(shadowMoving.size());
       reused = false;
     } else if (sig != shadowSignature) {
-      TexelRect patch = now;
-      patch.Add(shadowMovingRect);
+      shadowPatches.clear();
+      shadowMovingPrev.ChangedTexels(shadowMovingSet, &shadowPatches);
       const bool stillChanged = staticSig != shadowMovingStaticSignature;
-      if (stillChanged) patch.Add(shadowMovingHeld.ChangedTexels(stillSet()));
-      if (patchIsSmall(patch)) {
+      if (stillChanged) shadowPatches.push_back(shadowMovingHeld.ChangedTexels(stillSet()));
+      MergeOverlapping(shadowPatches);
+      TexelRect all;
+      for (const TexelRect& r : shadowPatches) all.Add(r);
+      if (patchIsSmall(all)) {
         // Drawing on the GPU keeps the frames flowing where a copy of the
         // static image would wait for the frame before to finish with it.
-        drawPatch(shadowFbo, patch, true);
+        for (const TexelRect& r : shadowPatches) building.shadowMovingDrawn += drawPatch(shadowFbo, r, true);
         if (stillChanged) ++building.shadowStaticPatched;
       } else {
         drawWhole(shadowFbo, true);
+        building.shadowMovingDrawn += static_cast<int>(shadowMoving.size());
       }
       if (stillChanged) shadowMovingHeld.entries.assign(stillSet().entries.begin(), stillSet().entries.end());
-      building.shadowMovingDrawn += static_cast<int>(shadowMoving.size());
       reused = false;
     }
-    shadowMovingRect = now;
+    shadowMovingPrev.entries.assign(shadowMovingSet.entries.begin(), shadowMovingSet.entries.end());
     shadowSignature = sig;
     shadowMovingStaticSignature = staticSig;
     shadowMovingBoxSignature = boxSig;

@@ -106,6 +106,35 @@ TEST_F(ShadowCache, AMovingCasterTakesItsShadowAlongAndThenRejoinsTheStillOnes) 
   EXPECT_EQ(renderer->stats().shadowMovingDrawn, 0);
 }
 
+TEST_F(ShadowCache, OnlyTheCastersThatMovedThisFrameAreDrawnAgain) {
+  MakeScene();
+  MeshRenderer* other = MakeBox({-2, 0.5f, 3}, {1, 1, 1}, {1, 1, 1, 1}, true);
+  Settle();
+  const float lit = Ground(-3, -2);
+  // Both move for a few frames, then only one: the one standing still in
+  // between keeps its shadow and is not drawn again.
+  for (int i = 1; i <= 3; ++i) {
+    mover->transform().SetPosition({1, 0.5f, 0.25f * static_cast<float>(i)});
+    other->transform().SetPosition({-2, 0.5f, 3 + 0.1f * static_cast<float>(i)});
+    Frame();
+  }
+  for (int i = 4; i <= 6; ++i) {
+    mover->transform().SetPosition({1, 0.5f, 0.25f * static_cast<float>(i)});
+    Frame();
+    EXPECT_EQ(renderer->stats().shadowMovingDrawn, 1) << "frame " << i;
+  }
+  EXPECT_LT(Ground(-1, 3.3f), lit * 0.5f) << "the box standing still lost its shadow";
+  EXPECT_NEAR(Ground(2, 0), lit, 0.05f) << "a stale shadow where the moving box stood";
+  // Once both settle, the picture drawn from the static image is the same.
+  const std::vector<uint8_t> moving = pixels;
+  int changedPictures = 0;
+  for (int i = 0; i < 40; ++i) {
+    Frame();
+    changedPictures += pixels != moving;
+  }
+  EXPECT_EQ(changedPictures, 0);
+}
+
 TEST_F(ShadowCache, ACasterRemovedOrAddedRedrawsTheStaticImageWhereItIs) {
   MakeScene();
   Settle();
