@@ -261,20 +261,22 @@ bool Renderer::Impl::DrawShadowMap(Camera& cam, const Light& sun, const Environm
     t.Clamp(shadowSize);
     return t;
   };
-  // The still casters as a set (built when a change of it is to be drawn).
+  // Casters as a set: each one's handle, fingerprint and texels.
+  auto fillSet = [&](ShadowCasterSet& set, const std::vector<const DrawItem*>& items) {
+    set.Clear();
+    for (const DrawItem* item : items) {
+      const Handle<MeshRenderer> h(item->renderer);
+      uint64_t print = 1469598103934665603ull;
+      MixCaster(print, *item);
+      set.Add((static_cast<uint64_t>(h.Index()) << 32) | h.Generation(), print, texelsOf(*item));
+    }
+    set.Sort();
+  };
+  // The still casters' set, built when a change of it is to be drawn.
   bool stillSetBuilt = false;
   auto stillSet = [&]() -> const ShadowCasterSet& {
-    if (!stillSetBuilt) {
-      shadowStillSet.Clear();
-      for (const DrawItem* item : shadowStill) {
-        const Handle<MeshRenderer> h(item->renderer);
-        uint64_t print = 1469598103934665603ull;
-        MixCaster(print, *item);
-        shadowStillSet.Add((static_cast<uint64_t>(h.Index()) << 32) | h.Generation(), print, texelsOf(*item));
-      }
-      shadowStillSet.Sort();
-      stillSetBuilt = true;
-    }
+    if (!stillSetBuilt) fillSet(shadowStillSet, shadowStill);
+    stillSetBuilt = true;
     return shadowStillSet;
   };
   // A patch over most of the map is not worth its scissor: the whole map is
@@ -333,14 +335,7 @@ bool Renderer::Impl::DrawShadowMap(Camera& cam, const Light& sun, const Environm
     // are and were, and where the still casters changed, a patch for each
     // group of changes (moving casters that stand still meanwhile are left).
     shadowTexture = shadowMovingTexture;
-    shadowMovingSet.Clear();
-    for (const DrawItem* item : shadowMoving) {
-      const Handle<MeshRenderer> h(item->renderer);
-      uint64_t print = 1469598103934665603ull;
-      MixCaster(print, *item);
-      shadowMovingSet.Add((static_cast<uint64_t>(h.Index()) << 32) | h.Generation(), print, texelsOf(*item));
-    }
-    shadowMovingSet.Sort();
+    fillSet(shadowMovingSet, shadowMoving);
     if (!shadowValid || boxSig != shadowMovingBoxSignature) {
       drawWhole(shadowFbo, true);
       shadowMovingHeld.entries.assign(stillSet().entries.begin(), stillSet().entries.end());
