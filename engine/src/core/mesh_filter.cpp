@@ -139,15 +139,15 @@ std::shared_ptr<const MeshData> MeshFilter::coarseMesh() {
   EnsureBuilt();
   if (custom_) return mesh_;
   if (!coarse_) {
+    // Parts take the place of the shape when there are any.
     const MeshShapeDef def = Coarse(builtShape_);
-    bool fewer = parts.empty() ? !(def == builtShape_) : false;
+    bool fewer = builtParts_.empty() && !(def == builtShape_);
     thread_local std::vector<MeshPart> coarseParts;
-    coarseParts.clear();
-    for (const MeshPart& p : builtParts_) {
-      MeshPart c = p;
-      static_cast<MeshShapeDef&>(c) = Coarse(p);
-      fewer = fewer || !(c == p);
-      coarseParts.push_back(c);
+    coarseParts = builtParts_;
+    for (MeshPart& p : coarseParts) {
+      const MeshShapeDef c = Coarse(p);
+      fewer = fewer || !(c == static_cast<const MeshShapeDef&>(p));
+      static_cast<MeshShapeDef&>(p) = c;
     }
     coarse_ = fewer ? FindOrMake(def, coarseParts) : mesh_;
   }

@@ -233,6 +233,7 @@ struct Renderer::Impl {
   ShadowCasterSet shadowMovingPrev;  // the moving casters it holds
   ShadowCasterSet shadowMovingSet;   // this frame's moving casters
   std::vector<TexelRect> shadowPatches;  // the patches one drawing of it takes
+  std::vector<TexelRect> shadowStillTexels, shadowMovingTexels;  // each caster's, this frame
   std::vector<const DrawItem*> shadowStill;
   std::vector<const DrawItem*> shadowMoving;
   std::vector<const DrawItem*> shadowPatch;  // what one drawing of a map takes

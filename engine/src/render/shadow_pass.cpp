@@ -261,21 +261,36 @@ bool Renderer::Impl::DrawShadowMap(Camera& cam, const Light& sun, const Environm
     t.Clamp(shadowSize);
     return t;
   };
+  // Each caster's texels, worked out once a frame (when something is drawn),
+  // in the order of shadowStill and shadowMoving.
+  bool texelsBuilt = false;
+  auto buildTexels = [&] {
+    if (texelsBuilt) return;
+    texelsBuilt = true;
+    shadowStillTexels.clear();
+    for (const DrawItem* item : shadowStill) shadowStillTexels.push_back(texelsOf(*item));
+    shadowMovingTexels.clear();
+    for (const DrawItem* item : shadowMoving) shadowMovingTexels.push_back(texelsOf(*item));
+  };
   // Casters as a set: each one's handle, fingerprint and texels.
-  auto fillSet = [&](ShadowCasterSet& set, const std::vector<const DrawItem*>& items) {
+  auto fillSet = [&](ShadowCasterSet& set, const std::vector<const DrawItem*>& items,
+                     const std::vector<TexelRect>& texels) {
     set.Clear();
-    for (const DrawItem* item : items) {
-      const Handle<MeshRenderer> h(item->renderer);
+    for (size_t i = 0; i < items.size(); ++i) {
+      const Handle<MeshRenderer> h(items[i]->renderer);
       uint64_t print = 1469598103934665603ull;
-      MixCaster(print, *item);
-      set.Add((static_cast<uint64_t>(h.Index()) << 32) | h.Generation(), print, texelsOf(*item));
+      MixCaster(print, *items[i]);
+      set.Add((static_cast<uint64_t>(h.Index()) << 32) | h.Generation(), print, texels[i]);
     }
     set.Sort();
   };
   // The still casters' set, built when a change of it is to be drawn.
   bool stillSetBuilt = false;
   auto stillSet = [&]() -> const ShadowCasterSet& {
-    if (!stillSetBuilt) fillSet(shadowStillSet, shadowStill);
+    if (!stillSetBuilt) {
+      buildTexels();
+      fillSet(shadowStillSet, shadowStill, shadowStillTexels);
+    }
     stillSetBuilt = true;
     return shadowStillSet;
   };
@@ -287,23 +302,29 @@ bool Renderer::Impl::DrawShadowMap(Camera& cam, const Light& sun, const Environm
   };
   auto drawWhole = [&](GLuint fbo, bool withMoving) {
     shadowPatch.assign(shadowStill.begin(), shadowStill.end());
-    if (withMoving) shadowPatch.insert(shadowPatch.end(), shadowMoving.begin(), shadowMoving.end());
+    if (withMoving) {
+      shadowPatch.insert(shadowPatch.end(), shadowMoving.begin(), shadowMoving.end());
+      building.shadowMovingDrawn += static_cast<int>(shadowMoving.size());
+    }
     DrawCasters(fbo, shadowPatch, lightViewProj, nullptr);
     ++building.shadowStaticDrawn;
   };
-  // The casters that reach into the patch, still ones first; gives how many
-  // moving ones it drew.
+  // The casters that reach into the patch, still ones first; counts the
+  // moving ones it draws.
   auto drawPatch = [&](GLuint fbo, const TexelRect& patch, bool withMoving) {
-    if (patch.Empty()) return 0;
+    if (patch.Empty()) return;
+    buildTexels();
     shadowPatch.clear();
-    for (const DrawItem* item : shadowStill)
-      if (texelsOf(*item).Overlaps(patch)) shadowPatch.push_back(item);
-    const size_t still = shadowPatch.size();
-    if (withMoving)
-      for (const DrawItem* item : shadowMoving)
-        if (texelsOf(*item).Overlaps(patch)) shadowPatch.push_back(item);
+    for (size_t i = 0; i < shadowStill.size(); ++i)
+      if (shadowStillTexels[i].Overlaps(patch)) shadowPatch.push_back(shadowStill[i]);
+    if (withMoving) {
+      for (size_t i = 0; i < shadowMoving.size(); ++i) {
+        if (!shadowMovingTexels[i].Overlaps(patch)) continue;
+        shadowPatch.push_back(shadowMoving[i]);
+        ++building.shadowMovingDrawn;
+      }
+    }
     DrawCasters(fbo, shadowPatch, lightViewProj, &patch);
-    return static_cast<int>(shadowPatch.size() - still);
   };
 
   bool reused = true;
@@ -313,7 +334,7 @@ bool Renderer::Impl::DrawShadowMap(Camera& cam, const Light& sun, const Environm
     // where its still casters changed (all of it when the box did).
     if (!shadowStaticValid || boxSig != shadowStaticBoxSignature) {
       drawWhole(shadowStaticFbo, false);
-      shadowStaticHeld.entries.assign(stillSet().entries.begin(), stillSet().entries.end());
+      shadowStaticHeld = stillSet();
       reused = false;
     } else if (staticSig != shadowStaticSignature) {
       const TexelRect patch = shadowStaticHeld.ChangedTexels(stillSet());
@@ -323,7 +344,7 @@ bool Renderer::Impl::DrawShadowMap(Camera& cam, const Light& sun, const Environm
       } else {
         drawWhole(shadowStaticFbo, false);
       }
-      shadowStaticHeld.entries.assign(stillSet().entries.begin(), stillSet().entries.end());
+      shadowStaticHeld = stillSet();
       reused = false;
     }
     shadowStaticSignature = staticSig;
@@ -335,33 +356,31 @@ bool Renderer::Impl::DrawShadowMap(Camera& cam, const Light& sun, const Environm
     // are and were, and where the still casters changed, a patch for each
     // group of changes (moving casters that stand still meanwhile are left).
     shadowTexture = shadowMovingTexture;
-    fillSet(shadowMovingSet, shadowMoving);
-    if (!shadowValid || boxSig != shadowMovingBoxSignature) {
-      drawWhole(shadowFbo, true);
-      shadowMovingHeld.entries.assign(stillSet().entries.begin(), stillSet().entries.end());
-      building.shadowMovingDrawn += static_cast<int>(shadowMoving.size());
-      reused = false;
-    } else if (sig != shadowSignature) {
-      shadowPatches.clear();
-      shadowMovingPrev.ChangedTexels(shadowMovingSet, &shadowPatches);
+    if (!shadowValid || boxSig != shadowMovingBoxSignature || sig != shadowSignature) {
+      buildTexels();
+      fillSet(shadowMovingSet, shadowMoving, shadowMovingTexels);
       const bool stillChanged = staticSig != shadowMovingStaticSignature;
-      if (stillChanged) shadowPatches.push_back(shadowMovingHeld.ChangedTexels(stillSet()));
-      MergeOverlapping(shadowPatches);
+      shadowPatches.clear();
       TexelRect all;
-      for (const TexelRect& r : shadowPatches) all.Add(r);
-      if (patchIsSmall(all)) {
+      if (shadowValid && boxSig == shadowMovingBoxSignature) {
+        shadowMovingPrev.ChangedTexels(shadowMovingSet, &shadowPatches);
+        if (stillChanged) shadowPatches.push_back(shadowMovingHeld.ChangedTexels(stillSet()));
+        MergeOverlapping(shadowPatches);
+        for (const TexelRect& r : shadowPatches) all.Add(r);
+      }
+      const bool whole = !shadowValid || boxSig != shadowMovingBoxSignature || !patchIsSmall(all);
+      if (whole) {
+        drawWhole(shadowFbo, true);
+      } else {
         // Drawing on the GPU keeps the frames flowing where a copy of the
         // static image would wait for the frame before to finish with it.
-        for (const TexelRect& r : shadowPatches) building.shadowMovingDrawn += drawPatch(shadowFbo, r, true);
+        for (const TexelRect& r : shadowPatches) drawPatch(shadowFbo, r, true);
         if (stillChanged) ++building.shadowStaticPatched;
-      } else {
-        drawWhole(shadowFbo, true);
-        building.shadowMovingDrawn += static_cast<int>(shadowMoving.size());
       }
-      if (stillChanged) shadowMovingHeld.entries.assign(stillSet().entries.begin(), stillSet().entries.end());
+      if (whole || stillChanged) shadowMovingHeld = stillSet();
+      shadowMovingPrev = shadowMovingSet;
       reused = false;
     }
-    shadowMovingPrev.entries.assign(shadowMovingSet.entries.begin(), shadowMovingSet.entries.end());
     shadowSignature = sig;
     shadowMovingStaticSignature = staticSig;
     shadowMovingBoxSignature = boxSig;
