@@ -121,7 +121,7 @@ uint64_t Renderer::Impl::OverlaySignature() const {
 
 bool Renderer::Impl::KeepScenePicture() {
   if (kept.width() != width || kept.height() != height) {
-    if (!kept.Create(width, height)) return false;
+    if (!kept.Create(width, height, kScreenLayout)) return false;
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, kept.framebuffer());

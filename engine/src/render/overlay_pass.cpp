@@ -59,7 +59,14 @@ void Renderer::Impl::DrawOverlay() {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(overlay.id);
-  glUniform2f(overlay.screenSize, static_cast<float>(width), static_cast<float>(height));
+  // Pixels count rows from the top; so does GL in the screen image when it
+  // is kept in the window's layout, else from the bottom.
+  const float sx = 2.0f / static_cast<float>(width), sy = 2.0f / static_cast<float>(height);
+  if (screen.topRowFirst()) {
+    glUniform4f(overlay.pixelToClip, sx, sy, -1, -1);
+  } else {
+    glUniform4f(overlay.pixelToClip, sx, -sy, -1, 1);
+  }
   glBindVertexArray(overlayVao);
   EnsureQuadIndices(overlayIbo, overlayIboQuads, static_cast<int>(quads.size()));
   glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
@@ -83,7 +90,8 @@ void Renderer::Impl::DrawOverlay() {
       const int cx = static_cast<int>(std::floor(first.clip.x));
       const int cw = static_cast<int>(std::ceil(first.clip.z));
       const int ch = static_cast<int>(std::ceil(std::max(first.clip.w, 0.0f)));
-      const int cy = height - static_cast<int>(std::floor(first.clip.y)) - ch;
+      const int top = static_cast<int>(std::floor(first.clip.y));
+      const int cy = screen.topRowFirst() ? top : height - top - ch;
       glScissor(cx, cy, cw, ch);
     } else {
       glDisable(GL_SCISSOR_TEST);

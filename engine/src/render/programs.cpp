@@ -69,7 +69,8 @@ bool Renderer::Impl::CreatePrograms(std::string& error) {
   ZW_LOC(sky, bottom, "uBottom");
   ZW_LOC(sky, invViewProj, "uInvViewProj");
   ZW_LOC(sky, byElevation, "uByElevation");
-  ZW_LOC(overlay, screenSize, "uScreenSize");
+  ZW_LOC(sky, ndcUp, "uNdcUp");
+  ZW_LOC(overlay, pixelToClip, "uPixelToClip");
   ZW_LOC(overlay, texture, "uTexture");
   ZW_LOC(particle, viewProj, "uViewProj");
   ZW_LOC(particle, cameraRight, "uCameraRight");

@@ -25,10 +25,11 @@ void RenderTexture::Release() {
   context_ = 0;
 }
 
-bool RenderTexture::Create(int width, int height) {
+bool RenderTexture::Create(int width, int height, const RenderTextureDef& def) {
   Release();
   width_ = width;
   height_ = height;
+  topRowFirst_ = def.windowLayout;
   if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
     log::Warning("RenderTexture::Create, bad size " + std::to_string(width) + "x" + std::to_string(height));
     width_ = height_ = 0;
@@ -37,7 +38,13 @@ bool RenderTexture::Create(int width, int height) {
   if (gl::CurrentContext() == 0) return false;
   if (!color_) color_ = std::make_shared<Texture>();
   if (!color_->CreateFromRGBA(width, height, nullptr)) return false;
-  color_->flippedY_ = true;
+  if (def.windowLayout && epoxy_is_desktop_gl()) {
+    // Blue-green-red storage, as a window's image is kept by a software
+    // driver: copies between the two are then plain memory copies.
+    glBindTexture(GL_TEXTURE_2D, color_->id_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  }
+  color_->flippedY_ = !def.windowLayout;
   context_ = gl::CurrentContext();
   glGenRenderbuffers(1, &depth_);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
@@ -72,7 +79,8 @@ bool RenderTexture::ReadPixels(std::vector<uint8_t>& rgba) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  // GL gives the bottom row first.
+  if (topRowFirst_) return true;
+  // GL gives its first row first, the bottom of the picture here.
   for (int y = 0; y < height_ / 2; ++y) {
     auto top = rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y));
     auto bottom = rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(height_ - 1 - y));

@@ -57,11 +57,11 @@ struct DepthProgram {
 };
 struct SkyProgram {
   GLuint id = 0;
-  GLint top, bottom, invViewProj, byElevation;
+  GLint top, bottom, invViewProj, byElevation, ndcUp;
 };
 struct OverlayProgram {
   GLuint id = 0;
-  GLint screenSize, texture;
+  GLint pixelToClip, texture;
 };
 struct ParticleProgram {
   GLuint id = 0;
@@ -148,7 +148,11 @@ struct Renderer::Impl {
   int width = 0;
   int height = 0;
 
-  RenderTexture screen;  // every camera without a target draws here
+  // Every camera without a target draws here. It is kept in the window's
+  // layout, so showing it (Present) and copying it to and from the kept
+  // picture are plain copies.
+  RenderTexture screen;
+  static constexpr RenderTextureDef kScreenLayout{.windowLayout = true};
   bool cameraDrewThisFrame = false;
 
   // ---- resting (frame_reuse.cpp)

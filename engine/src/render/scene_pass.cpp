@@ -170,7 +170,11 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   const Vec4 r = cam.pixelRect();
   const int x = static_cast<int>(std::lround(r.x)), w = static_cast<int>(std::lround(r.z));
   const int h = static_cast<int>(std::lround(r.w));
-  const int y = th - static_cast<int>(std::lround(r.y)) - h;  // GL counts rows from the bottom
+  // GL counts rows from its first one: the bottom of the picture, or the top
+  // in a target kept in the window's layout, which the camera's picture is
+  // turned over for (and so are the triangles' windings).
+  const bool turnOver = target->topRowFirst();
+  const int y = turnOver ? static_cast<int>(std::lround(r.y)) : th - static_cast<int>(std::lround(r.y)) - h;
   if (w <= 0 || h <= 0 || tw <= 0 || th <= 0) return;
   ++building.cameras;
   if (target == &screen) cameraDrewThisFrame = building.sceneDrawn = true;
@@ -179,6 +183,8 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   const Mat4 view = cam.viewMatrix();
   const Mat4 proj = cam.projectionMatrix();
   const Mat4 viewProj = proj * view;
+  const Mat4 drawViewProj = turnOver ? glm::scale(Mat4(1), Vec3(1, -1, 1)) * viewProj : viewProj;
+  const GLenum frontCW = turnOver ? GL_CCW : GL_CW, frontCCW = turnOver ? GL_CW : GL_CCW;
   const Vec3 camPos = cam.transform().position();
   const Vec3 camFwd = cam.transform().forward();
   Vec4 planes[6];
@@ -254,11 +260,11 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glFrontFace(GL_CW);
+  glFrontFace(frontCW);
   // Values every lit variant takes once per pass (sent when a variant is
   // first made current in it).
   ++litPassSerial;
-  litPass.viewProj = viewProj;
+  litPass.viewProj = drawViewProj;
   litPass.shadowMatrix = shadowMatrix;
   litPass.ambient = env.ambient;
   litPass.cameraPos = camPos;
@@ -275,7 +281,7 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   // Per-object state is sent only when it differs from the object before.
   LitProgram* program = nullptr;
   GLuint boundTexture = 0, boundVao = 0;
-  GLenum frontFace = GL_CW;
+  GLenum frontFace = frontCW;
   uint32_t lightKey = ~0u;
   // Draws `count` objects that look alike (see DrawAlike): one draw, or one
   // instanced draw whose matrices start at `firstInstance` in the instance
@@ -293,7 +299,7 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
       lightKey = ~0u;  // uniforms belong to the program
     }
     // A mirroring matrix turns the winding around.
-    const GLenum face = Mirrors(item.model) ? GL_CCW : GL_CW;
+    const GLenum face = Mirrors(item.model) ? frontCCW : frontCW;
     if (face != frontFace) glFrontFace(frontFace = face);
     glUniform4f(p->color, mr.color.r, mr.color.g, mr.color.b, mr.color.a);
     glUniform1i(p->greyscale, mr.greyscale ? 1 : 0);
@@ -391,8 +397,9 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
     glUseProgram(sky.id);
     glUniform4f(sky.top, cam.skyTopColor.r, cam.skyTopColor.g, cam.skyTopColor.b, 1);
     glUniform4f(sky.bottom, cam.skyBottomColor.r, cam.skyBottomColor.g, cam.skyBottomColor.b, 1);
-    glUniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+    glUniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(drawViewProj)));
     glUniform1i(sky.byElevation, cam.orthographic ? 0 : 1);
+    glUniform1f(sky.ndcUp, turnOver ? -1.0f : 1.0f);
     glBindVertexArray(boundVao = emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++building.drawCalls;
@@ -412,7 +419,7 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
     glDepthMask(GL_TRUE);
   }
 
-  DrawParticles(cam, viewProj, env);
+  DrawParticles(cam, drawViewProj, env);
 
   glBindVertexArray(0);
   glDisable(GL_BLEND);

@@ -217,13 +217,14 @@ out vec4 fragColor;
 uniform vec4 uTop;
 uniform vec4 uBottom;
 uniform int uByElevation;
+uniform float uNdcUp;  // -1 where the picture is drawn turned over
 void main() {
   float t;
   if (uByElevation != 0) {
     vec3 dir = normalize(vRay);
     t = clamp(dir.y / 0.6, 0.0, 1.0);
   } else {
-    t = clamp(vNdc.y * 0.5 + 0.5, 0.0, 1.0);
+    t = clamp(vNdc.y * uNdcUp * 0.5 + 0.5, 0.0, 1.0);
   }
   fragColor = mix(uBottom, uTop, t * t * (3.0 - 2.0 * t));
 }
@@ -234,7 +235,8 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aGrey;
-uniform vec2 uScreenSize;
+// From pixels (y running down) to clip space: scale and offset.
+uniform vec4 uPixelToClip;
 out vec2 vUV;
 out vec4 vColor;
 out float vGrey;
@@ -242,7 +244,7 @@ void main() {
   vUV = aUV;
   vColor = aColor;
   vGrey = aGrey;
-  gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
+  gl_Position = vec4(aPosition * uPixelToClip.xy + uPixelToClip.zw, 0.0, 1.0);
 }
 )";
 

@@ -106,7 +106,7 @@ bool Renderer::Impl::Start(Engine& eng, const EngineDef& config) {
     log::Error("Renderer: shaders failed (" + error + "); running without drawing");
     return false;
   }
-  if (!screen.Create(width, height)) {
+  if (!screen.Create(width, height, kScreenLayout)) {
     log::Error("Renderer: could not create the " + std::to_string(width) + "x" + std::to_string(height) +
                " frame image; running without drawing");
     return false;
@@ -124,7 +124,7 @@ void Renderer::Impl::CheckDrawableSize() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window, &w, &h);
   if (w <= 0 || h <= 0 || (w == width && h == height)) return;
-  if (!screen.Create(w, h)) return;
+  if (!screen.Create(w, h, kScreenLayout)) return;
   width = w;
   height = h;
   if (engine) engine->platform().SetScreenSize(w, h);
@@ -136,7 +136,11 @@ void Renderer::Impl::Present() {
   SDL_GL_GetDrawableSize(window, &w, &h);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+  // The screen image's first row is the top of the picture, the window's
+  // the bottom: turned over at the same size, the driver copies the rows as
+  // they are.
+  const int y0 = screen.topRowFirst() ? h : 0, y1 = h - y0;
+  glBlitFramebuffer(0, 0, width, height, 0, y0, w, y1, GL_COLOR_BUFFER_BIT,
                     (w == width && h == height) ? GL_NEAREST : GL_LINEAR);
   SDL_GL_SwapWindow(window);
   screen.Bind();

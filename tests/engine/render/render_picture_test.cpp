@@ -95,10 +95,15 @@ TEST_F(RenderFixture, CamerasDrawInDepthOrderWithinTheirRectangles) {
   Frame();
   EXPECT_TRUE(Near(Pixel(width / 4, height / 2), {0, 0, 1}));
   EXPECT_TRUE(Near(Pixel(3 * width / 4, height / 2), {0, 1, 0}));
+  // Rectangles count from the top: the upper quarter band.
+  front->rect = {0, 0, 1, 0.25f};
+  Frame();
+  EXPECT_TRUE(Near(Pixel(width / 2, height / 8), {0, 1, 0}));
+  EXPECT_TRUE(Near(Pixel(width / 2, height - 1 - height / 8), {0, 0, 1}));
   // Swapping the depths lets the full-screen camera cover the other one.
   front->depth = -1;
   Frame();
-  EXPECT_TRUE(Near(Pixel(3 * width / 4, height / 2), {0, 0, 1}));
+  EXPECT_TRUE(Near(Pixel(width / 2, height / 8), {0, 0, 1}));
 }
 
 TEST_F(RenderFixture, SkyClearIsAVerticalGradient) {
@@ -259,9 +264,16 @@ TEST_F(RenderFixture, OverlayQuadsCoverTheSceneByDepthAndClip) {
   grey.uvMax = {1, 0.5f};  // the red row
   grey.greyscale = true;
   renderer->SubmitOverlayQuad(grey);
+  // Clipped to its upper half (clip rectangles count from the top too).
+  OverlayQuad band;
+  band.position = {80, 10};
+  band.size = {20, 20};
+  band.color = {1, 1, 0, 1};
+  band.clip = {0, 0, 200, 20};
+  renderer->SubmitOverlayQuad(band);
 
   Frame();
-  EXPECT_EQ(renderer->stats().overlayQuads, 4);
+  EXPECT_EQ(renderer->stats().overlayQuads, 5);
   EXPECT_EQ(renderer->pendingOverlayQuads(), 0);
   EXPECT_TRUE(Near(Pixel(20, 20), {0, 1, 0}));
   EXPECT_TRUE(Near(Pixel(5, 5), {0, 0, 1}));
@@ -269,6 +281,8 @@ TEST_F(RenderFixture, OverlayQuadsCoverTheSceneByDepthAndClip) {
   EXPECT_TRUE(Near(Pixel(55, 27), {1, 1, 1}));
   EXPECT_TRUE(Near(Pixel(65, 12), {0, 0, 1}));  // clipped away
   EXPECT_TRUE(Near(Pixel(15, 45), {0.299f, 0.299f, 0.299f}));
+  EXPECT_TRUE(Near(Pixel(90, 15), {1, 1, 0}));
+  EXPECT_TRUE(Near(Pixel(90, 25), {0, 0, 1}));  // clipped away
 
   // Quads last one frame.
   Frame();

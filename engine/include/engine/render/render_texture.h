@@ -9,6 +9,16 @@
 
 namespace zw {
 
+struct RenderTextureDef {
+  // Stored the way a window stores its picture: top row first (and, on
+  // desktop GL, in the window's blue-green-red byte order), so that showing
+  // it in a window or copying it to an image in the same layout is a plain
+  // copy of memory instead of a drawing pass. Cameras drawing into it turn
+  // their picture over to match; reading its pixels gives the same image
+  // either way.
+  bool windowLayout = false;
+};
+
 class RenderTexture {
  public:
   RenderTexture() = default;
@@ -18,12 +28,14 @@ class RenderTexture {
 
   // Makes (or remakes) the image; false without a drawing context or with a
   // size outside 1..8192.
-  bool Create(int width, int height);
+  bool Create(int width, int height, const RenderTextureDef& def = {});
   void Release();
   bool IsCreated() const;
 
   int width() const { return width_; }
   int height() const { return height_; }
+  // True when made with windowLayout: GL's first row is the top of the picture.
+  bool topRowFirst() const { return topRowFirst_; }
   // The colour image (empty before Create).
   std::shared_ptr<const Texture> texture() const { return color_; }
   // Copies the image into rgba (width * height * 4 bytes, rows from the top).
@@ -41,6 +53,7 @@ class RenderTexture {
   uint64_t context_ = 0;
   int width_ = 0;
   int height_ = 0;
+  bool topRowFirst_ = false;
 };
 
 }  // namespace zw
