@@ -12,6 +12,7 @@ int IntervalFor(PlayerState::PlayerStates state) {
   if (!g_resting) return 1;
   switch (state) {
     case S::Start:
+      return kStartPageInterval;
     case S::LevelSelect:
     case S::Paused:
     case S::GameOver:

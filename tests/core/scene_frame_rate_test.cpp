@@ -42,7 +42,8 @@ TEST_F(SceneFrameRateTest, EachStateSetsTheRenderersSceneInterval) {
   const struct {
     S state;
     int interval;
-  } cases[] = {{S::Start, rest},    {S::LevelSelect, rest}, {S::Playing, 1}, {S::Paused, rest},
+  } cases[] = {{S::Start, scene_frame_rate::kStartPageInterval},
+               {S::LevelSelect, rest},  {S::Playing, 1}, {S::Paused, rest},
                {S::Playing, 1},     {S::GameOver, rest},    {S::Loading, rest}, {S::Undefined, 1}};
   for (const auto& c : cases) {
     state->SetState(c.state);
@@ -78,7 +79,7 @@ TEST_F(SceneFrameRateTest, AMovingSceneBehindTheMainPageOrALevelMenuIsDrawnOnlyE
     RunFrames(2);
     ASSERT_EQ(PlayerState::Instance()->State(), c.state) << c.scene;
     renderer->SetSceneFrameInterval(1);  // as in play: a scene that moves is drawn every frame
-    const int n = 4 * scene_frame_rate::kRestingInterval;
+    const int n = 4 * scene_frame_rate::IntervalFor(c.state);
     int drawn = 0;
     for (int i = 0; i < n; ++i) {
       RunFrames(1);
