@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git lld
   libsdl2-dev libsdl2-mixer-dev
   libsqlite3-dev sqlite3
   nlohmann-json3-dev libspdlog-dev libcli11-dev
