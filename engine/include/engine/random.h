@@ -1,5 +1,5 @@
 #pragma once
-// The game's one seeded random source, so that runs with the same seed repeat.
+// Seeded random sources, so that runs with the same seed repeat.
 #include <cstdint>
 #include <random>
 
@@ -15,8 +15,13 @@ class Random {
   float Range(float min, float max);
   float Value() { return Range(0.0f, 1.0f); }
 
+  // The game's source: everything that decides what a game plays (items,
+  // wind, auto throws) draws from it.
   static Random& Get();
   static void SetCurrent(Random* r);
+  // A separate source for looks (particles, splashes, celebrations), so an
+  // effect never moves the game's sequence.
+  static Random& Looks();
 
  private:
   std::mt19937_64 engine_;

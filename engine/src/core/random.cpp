@@ -11,6 +11,11 @@ Random& Random::Get() {
 }
 void Random::SetCurrent(Random* r) { g_random = r; }
 
+Random& Random::Looks() {
+  static Random looks(0x5eed1007u);
+  return looks;
+}
+
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   // Own arithmetic rather than std::uniform_int_distribution, whose results
