@@ -47,12 +47,35 @@ void OnClickPlayAds::OnEnable() {
 void OnClickPlayAds::OnDisable() {
   ClickHandler::OnDisable();
   UnRegisterCallBacks();
+  // An ad asked for here may still be playing: its reward is granted when it
+  // ends, shown or not. One already watched this frame is granted now.
+  if (adFinished) {
+    adFinished = false;
+    GrantReward(true);
+  }
+  if (request_.made)
+    if (PlayerAds* ads = playerAds_.Get())
+      pendingReward_.Listen(ads, ads->onAdEnded, this, &OnClickPlayAds::OnAdEndedWhileHidden);
   allowBonusPlayed = false;
   allowUnlockNextPlayed = false;
   ClearLabels();
 }
 
-void OnClickPlayAds::OnDestroy() { UnRegisterCallBacks(); }
+void OnClickPlayAds::OnDestroy() {
+  UnRegisterCallBacks();
+  pendingReward_.Clear();
+}
+
+void OnClickPlayAds::OnAdEndedWhileHidden(bool watched) {
+  pendingReward_.Clear();
+  if (watched)
+    GrantReward(true);
+  else
+    request_ = {};
+  // The next showing offers afresh, as after any hiding.
+  allowBonusPlayed = false;
+  allowUnlockNextPlayed = false;
+}
 
 void OnClickPlayAds::RegisterCallBacks() {
   if (registered) return;
@@ -60,10 +83,12 @@ void OnClickPlayAds::RegisterCallBacks() {
   PlayerState* state = playerState_.Get();
   PlayerAds* ads = playerAds_.Get();
   if (!level || !state || !ads) return;
+  pendingReward_.Clear();  // shown again: the ordinary subscriptions take over
   subscriptions_.Listen(level, level->onLevelChange, this, &OnClickPlayAds::OnLevelChange);
   subscriptions_.Listen(level, level->onLevelLoadProgress, this, &OnClickPlayAds::OnLevelLoadProgress);
   subscriptions_.Listen(state, state->onGameOver, this, &OnClickPlayAds::OnGameOver);
   subscriptions_.Listen(ads, ads->onAdFinished, this, &OnClickPlayAds::OnAdFinished);
+  subscriptions_.Listen(ads, ads->onAdEnded, this, &OnClickPlayAds::OnAdEnded);
   subscriptions_.Listen(ads, ads->onAdStatusChanged, this, &OnClickPlayAds::OnAdStatusChanged);
   registered = true;
 }
@@ -177,7 +202,7 @@ std::string OnClickPlayAds::Summary(PlayerAds& ads) const {
          ", Next: " + PlayerAds::NextAdName(ads.NextAdToShow);
 }
 
-void OnClickPlayAds::GrantReward() {
+void OnClickPlayAds::GrantReward(bool hidden) {
   PlayerScore* ps = playerScore_.Get();
   if (!ps) {
     zw::log::Warning("OnClickPlayAds::GrantReward, no PlayerScore; nothing granted");
@@ -190,9 +215,9 @@ void OnClickPlayAds::GrantReward() {
   request_ = {};
   // The level changed while the ad played: the reward goes to the level the
   // ad was asked for on, as it was offered then.
-  if (request.made && (request.scene != scene || request.level != level)) {
+  if (request.made && (hidden || request.scene != scene || request.level != level)) {
     zw::log::Info("OnClickPlayAds::GrantReward, for scene " + std::to_string(request.scene) + " level " +
-                  std::to_string(request.level) + ", asked for before the level changed");
+                  std::to_string(request.level) + ", asked for before the level changed or the button was hidden");
     switch (request.offer) {
       case Offer::BonusScore:
         allowBonusPlayed = true;

@@ -13,6 +13,8 @@
 // reward belongs to the level the ad was asked for on: when the level has
 // changed meanwhile, an unlock opens the level offered and a bonus raises
 // that level's high score, never the score of the game being played now.
+// A button hidden while its ad plays (the game-over card leaves as the level
+// changes) still hears how the ad ended and grants the reward then.
 //
 // In test mode its status, log and summary labels show the manager's status
 // text, log text and a line of every network's initialised and ready flags.
@@ -69,6 +71,10 @@ class OnClickPlayAds : public ClickHandler {
   void OnAdStatusChanged() { refreshButton = true; }
   void OnLevelLoadProgress(float progress);
   void OnAdFinished() { adFinished = true; }
+  void OnAdEnded(bool watched) {
+    if (!watched) request_ = {};  // skipped or failed: nothing is owed
+  }
+  void OnAdEndedWhileHidden(bool watched);
 
   void RegisterCallBacks();
   void UnRegisterCallBacks();
@@ -99,13 +105,17 @@ class OnClickPlayAds : public ClickHandler {
     int score = 0;
     Offer offer = Offer::None;
   };
-  void GrantReward();
+  // hidden: the button's screen has gone, so the reward goes to the level the
+  // ad was asked for on even when it is still the current one.
+  void GrantReward(bool hidden = false);
   void ShowOffer(bool anyReady);
   std::string Summary(PlayerAds& ads) const;
 
   Offer offer_ = Offer::None;
   Request request_;
   zw::Subscriptions subscriptions_;
+  // Held only while the button is hidden with an ad of its own playing.
+  zw::Subscriptions pendingReward_;
   zw::ManagerRef<PlayerAds> playerAds_;
   zw::ManagerRef<PlayerLevel> playerLevel_;
   zw::ManagerRef<PlayerScene> playerScene_;

@@ -157,6 +157,7 @@ void PlayerAds::PlayAd() {
 
 void PlayerAds::Slot::AdEnded(AdResult result) {
   if (result == AdResult::Finished) owner->adFinished = true;
+  owner->adEnded = true;
   owner->adStatusChanged = true;  // the network's ready answer may have changed with it
   owner->AdsStatus = std::string(NextAdName(which)) + ": " + AdResultName(result);
   owner->TakeLogText();
@@ -211,9 +212,14 @@ void PlayerAds::UpdateAnalytics() {
 }
 
 void PlayerAds::Update() {
+  const bool watched = adFinished;
   if (adFinished) {
     adFinished = false;
     onAdFinished.Raise();
+  }
+  if (adEnded) {
+    adEnded = false;
+    onAdEnded.Raise(watched);
   }
   if (adStatusChanged) {
     adStatusChanged = false;

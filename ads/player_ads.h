@@ -49,9 +49,13 @@ class PlayerAds : public zw::Component {
   bool adsInitialized = false;
   // Requests: raise the event in the next frame.
   bool adFinished = false;
+  bool adEnded = false;
   bool adStatusChanged = false;
 
   zw::Event<> onAdFinished;
+  // Any end of an ad: watched to the end (true), skipped or failed (false).
+  // Raised after onAdFinished in the same frame.
+  zw::Event<bool> onAdEnded;
   zw::Event<> onAdStatusChanged;
 
   bool GoogleAdsInitialized() const { return Initialized(NextAd::Google); }

@@ -81,6 +81,7 @@ void PlayerScene::SetFpsCounter() {
     // reported covers one full second rather than the time the counter was off.
     timeLastFrame = zw::Time::Get().time();
     fpsBaselinePending_ = true;
+    fpsAverage = -1;
   }
   NotifyFpsChange();
 }

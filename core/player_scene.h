@@ -26,7 +26,7 @@ class PlayerScene : public zw::Component {
   // Frame counter.
   std::string keyName = "FPSCounter";
   bool fpsEnabled = false;
-  float fpsAverage = 0;            // frames counted in the last whole second
+  float fpsAverage = -1;           // frames counted in the last whole second; -1 before one was measured
   float frameCountLastSecond = 0;  // frame number at the last whole-second boundary
   float timeLastFrame = 0;         // game time at the last whole-second boundary
   // The new frame rate, or -1 when the counter is off.
@@ -52,6 +52,8 @@ class PlayerScene : public zw::Component {
   void SetTestMode();
 
   // Frame counter: follows the stored "FPSCounter" (default: the test mode).
+  // It reads -1 (nothing shown) until the first whole second after it was
+  // switched on has been measured.
   void SetFpsCounter();
   void UpdateFps();
   float GetFps() const { return fpsEnabled ? fpsAverage : -1.0f; }

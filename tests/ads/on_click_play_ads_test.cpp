@@ -206,6 +206,43 @@ TEST_F(OnClickPlayAdsTest, ARewardArrivingAfterALevelChangeGoesToTheLevelItWasOf
   EXPECT_EQ(score_->GetHighScoreForLevel(1, 2), 0) << "nor on the new level's record";
 }
 
+// In the game the level change hides the game-over card, and the button with
+// it, while the ad still plays: the reward must still arrive, once, on the
+// level it was offered on; a skipped ad owes nothing to a later one.
+TEST_F(OnClickPlayAdsTest, AHiddenButtonStillGrantsItsAdsRewardAndOnlyForAWatchedAd) {
+  struct Case {
+    const char* name;
+    bool skip;
+    int high11;  // level 1's high score afterwards
+  } cases[] = {{"watched", false, 1500}, {"skipped", true, 1200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine_.reset();
+    BuildButton();
+    Records(3, 1000, 1200, true);
+    ASSERT_EQ(caption_->text(), OnClickPlayAds::adsBonusScore);
+    button_->Click();
+    level_->SetLevel(2);
+    ad_->gameObject().SetActive(false);  // the card leaves with the old game
+    if (c.skip) {
+      RunFrames(2);
+      ASSERT_NE(Card(), nullptr);
+      Card()->Skip();
+    }
+    RunFrames(45);
+    EXPECT_EQ(score_->GetHighScoreForLevel(1, 1), c.high11);
+    EXPECT_EQ(score_->GetScore(), 0) << "never the new game's score";
+    EXPECT_EQ(score_->GetHighScoreForLevel(1, 2), 0);
+    if (c.skip) {
+      // Another ad watched to the end later, asked for elsewhere, does not
+      // pay out the skipped one.
+      ads_->PlayAd();
+      RunFrames(45);
+      EXPECT_EQ(score_->GetHighScoreForLevel(1, 1), 1200);
+    }
+  }
+}
+
 TEST_F(OnClickPlayAdsTest, TheBackKeySkipsTheAdAndPressesNothingBeneathIt) {
   BuildButton();
   // The card's Back-like button, as the game-over card's Levels button.

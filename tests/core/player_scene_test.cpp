@@ -257,8 +257,15 @@ TEST_F(FrameCounterTest, OnInTestModeCountsTheFramesOfEachSecond) {
   EXPECT_TRUE(m->fpsEnabled);
   EXPECT_EQ(zw::Prefs::Get().GetInt("FPSCounter", -1), 1);
   ASSERT_GE(reports.size(), 3u);
-  EXPECT_EQ(reports[0], 0.0f) << "the last measured value at once";
+  EXPECT_EQ(reports[0], -1.0f) << "nothing shown before a whole second was measured";
   for (size_t i = 1; i < reports.size(); ++i) EXPECT_NEAR(reports[i], 60.0f, 1.0f) << "report " << i;
+  // Switched off and on again: nothing until a fresh second is measured.
+  zw::Prefs::Get().SetInt("FPSCounter", 0);
+  m->SetFpsCounter();
+  zw::Prefs::Get().SetInt("FPSCounter", 1);
+  m->SetFpsCounter();
+  EXPECT_EQ(m->GetFps(), -1.0f);
+  EXPECT_EQ(reports.back(), -1.0f);
   EXPECT_EQ(m->GetFps(), reports.back());
 }
 

@@ -6,9 +6,17 @@
 
 namespace zw_test {
 
+// ZW_TEST_ASSETS when set (ctest sets it), otherwise the source tree's
+// assets folder the build was configured from, so that a test program run
+// by hand from any working folder finds the same files.
 inline std::string AssetsDir() {
   const char* env = std::getenv("ZW_TEST_ASSETS");
-  return env ? env : "assets";
+  if (env && *env) return env;
+#ifdef ZW_SOURCE_ASSETS
+  return ZW_SOURCE_ASSETS;
+#else
+  return "assets";
+#endif
 }
 
 // A fresh temporary folder, removed when the object goes.

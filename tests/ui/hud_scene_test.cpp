@@ -80,6 +80,23 @@ TEST(HudScene, TheBackKeyWalksBackToTheMainPageAndQuitsThere) {
   EXPECT_EQ(run.output.find("100 frames"), std::string::npos) << run.output;
 }
 
+// Test mode offers the previous arrow on level 1's game-over card; the level
+// refuses level 0, so pressing it changes nothing: the card stays.
+TEST(HudScene, TestModesPreviousArrowOnLevelOneLeavesTheCardAsItIs) {
+  zw_test::TempDir tmp;
+  std::ostringstream s;
+  s << "frames 2\ntap \"Level 1\"\nframes 45\n";
+  for (int i = 0; i < 10; ++i) s << "toss-to right\nframes 80\n";
+  s << "wait 6.5\nexpect-state GameOver\npress \"Button - Previous\"\nframes 5\n"
+    << "expect-state GameOver\ndump DIR/after.json\n";
+  ScriptRun run = zw_test::RunScript(tmp, s.str(), "--size 640x360 --scene 1 --seed 3 --test-mode");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const nlohmann::json after = run.Dump("after");
+  EXPECT_EQ(after["level"], 1);
+  EXPECT_EQ(Label(after, "HUD/Panel - GameOver/Card/Label - Title"), "You Won!");
+  EXPECT_EQ(Label(after, "HUD/Panel - Play/Label - Score"), "<not shown>");
+}
+
 }  // namespace
 
 // The first game on a fresh store demonstrates the swipe with the help

@@ -82,6 +82,21 @@ TEST_F(MenusTest, ArrowsOfferOnlyTheOpenLevelsAroundTheCurrentOne) {
   }
 }
 
+// A rewarded ad opening the next level on the game-over card changes no
+// level: the next arrow must follow the lock as the next-level button does.
+TEST_F(MenusTest, TheNextArrowFollowsALevelOpenedWhileItIsShown) {
+  Build();
+  SetHigh(1, 1, 9000);
+  SetMax(1, 1, 10000);
+  level_->SetLevel(2);
+  auto* next = AddArrow(false);
+  ASSERT_FALSE(Enabled(*next)) << "level 3 is locked";
+  score_->UnlockNextLevel();
+  RunFrames(1);
+  EXPECT_TRUE(Enabled(*next));
+  EXPECT_EQ(Shown(*next), ">");
+}
+
 TEST_F(MenusTest, PressesInsideTheDebounceActOnce) {
   Build();
   SetHigh(1, 1, 9000);

@@ -37,6 +37,10 @@ void OnClickNavigateToLevel::OnDestroy() {
 void OnClickNavigateToLevel::AttachHandlers() {
   PlayerLevel* pl = playerLevel_.Get();
   Listen(pl, pl->onLevelChange, this, &OnClickNavigateToLevel::OnLevelChange);
+  // A lock that changes while the arrow is shown (a rewarded ad opening the
+  // next level) changes what the next arrow offers.
+  if (PlayerScore* ps = playerScore_.Get())
+    Listen(ps, ps->onLockedChange, this, &OnClickNavigateToLevel::OnLockedChange);
 }
 
 void OnClickNavigateToLevel::OnEnable() {
@@ -59,7 +63,7 @@ void OnClickNavigateToLevel::SetButton() {
     enabled = level > ((scene && scene->GetTestMode()) ? 0 : 1);
   } else {
     // A locked next level is not offered: the arrows step between open levels.
-    PlayerScore* ps = PlayerScore::Instance();
+    PlayerScore* ps = playerScore_.Get();
     enabled = level < pl->GetMaxLevel() && !(ps && level >= 1 && ps->GetHighStarRatingForLevel(level + 1) == -1);
   }
   button->isEnabled = enabled;
@@ -69,7 +73,11 @@ void OnClickNavigateToLevel::SetButton() {
 void OnClickNavigateToLevel::OnClick() {
   if (debounceCountDown > 0) return;
   debounceCountDown = kDebounceSeconds;
-  if (PlayerLevel* pl = playerLevel_.Get()) pl->AdjustLevel(navigateBack ? -1 : 1);
+  PlayerLevel* pl = playerLevel_.Get();
+  if (!pl) return;
+  const int before = pl->GetLevel();
+  pl->AdjustLevel(navigateBack ? -1 : 1);
+  if (pl->GetLevel() != before) SwitchPanels(show, hide);
 }
 
 ZW_REGISTER_COMPONENT(OnClickNavigateToLevel);

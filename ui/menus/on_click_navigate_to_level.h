@@ -4,7 +4,11 @@
 // scene's last level when that next level is not locked; a disabled arrow shows an empty label, an enabled one
 // the text its label had when the arrow was created. A press is accepted
 // once every 0.1 s and steps the level by one; the level change brings the
-// arrows up to date.
+// arrows up to date. The panels in `show` and `hide` (the game-over card's
+// switch to the play panel) are switched only when the step was taken: a
+// refused step (test mode's previous arrow on level 1 asks for level 0)
+// changes nothing. The next arrow also follows the locks, so a level opened
+// while the card is shown (a rewarded ad) enables it.
 #include <string>
 
 #include "engine/handle.h"
@@ -12,9 +16,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "scoring/player_level.h"
+#include "scoring/player_score.h"
 #include "engine/subscriptions.h"
 #include "ui/display_widget.h"
 #include "ui/manager_ref.h"
+#include "ui/show_panels.h"
 
 class OnClickNavigateToLevel : public DisplayWidget {
  public:
@@ -23,9 +29,12 @@ class OnClickNavigateToLevel : public DisplayWidget {
   bool navigateBack = false;
   float debounceCountDown = 0;
   std::string stringLabel;
+  PanelList show;
+  PanelList hide;
 
   void SetButton();
   void OnLevelChange(int newLevel, int oldLevel) { SetButton(); }
+  void OnLockedChange() { SetButton(); }
   void OnClick();
 
   void SetLabel() override { SetButton(); }
@@ -35,7 +44,9 @@ class OnClickNavigateToLevel : public DisplayWidget {
   void OnDestroy() override;
 
   static void Reflect(zw::FieldBuilder<OnClickNavigateToLevel>& f) {
-    f.Field("navigateBack", &OnClickNavigateToLevel::navigateBack);
+    f.Field("navigateBack", &OnClickNavigateToLevel::navigateBack)
+        .Field("show", &OnClickNavigateToLevel::show)
+        .Field("hide", &OnClickNavigateToLevel::hide);
   }
 
  protected:
@@ -44,6 +55,7 @@ class OnClickNavigateToLevel : public DisplayWidget {
 
  private:
   ManagerRef<PlayerLevel> playerLevel_;
+  ManagerRef<PlayerScore> playerScore_;
   zw::Handle<zw::Button> uiButton_;
   zw::Handle<zw::Label> uiLabel_;
   zw::Subscriptions clicks_;
