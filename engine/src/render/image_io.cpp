@@ -1,3 +1,6 @@
+// The game's own picture files (read with stb_image) and the screenshots
+// (written with stb_image_write). Pictures from the network never come here:
+// image_decode.cpp decodes them.
 #include "render/image_io.h"
 
 #pragma GCC diagnostic push
@@ -14,13 +17,6 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
-#include <algorithm>
-#include <climits>
-#include <string_view>
-#include <cstring>
-
-#include "engine/render/image_decode.h"
-
 namespace zw {
 
 bool ReadImageFile(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height, std::string& error) {
@@ -33,104 +29,6 @@ bool ReadImageFile(const std::string& path, std::vector<uint8_t>& rgba, int& wid
   }
   rgba.assign(data, data + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   stbi_image_free(data);
-  return true;
-}
-
-namespace {
-
-// True when every Huffman table of a JPEG stream lists at most 256 codes.
-// The decoder trusts that count and would write past its table for more,
-// so such a file (never made by an encoder) is refused before decoding.
-// Every DHT marker anywhere in the bytes is checked, as the decoder skips
-// bytes it does not understand while it looks for markers.
-bool JpegHuffmanTablesFit(const uint8_t* d, size_t n) {
-  // The decoder reads zeros past the end of the data, and so does this.
-  auto at = [&](size_t i) -> size_t { return i < n ? d[i] : 0; };
-  for (size_t i = 0; i + 3 < n; ++i) {
-    if (d[i] != 0xff || d[i + 1] != 0xc4) continue;
-    const size_t end = i + 2 + ((at(i + 2) << 8) | at(i + 3));
-    // Tables: class and id, 16 counts, then that many symbols.
-    for (size_t t = i + 4; t < end;) {
-      size_t codes = 0;
-      for (size_t k = 0; k < 16; ++k) codes += at(t + 1 + k);
-      if (codes > 256) return false;
-      t += 17 + codes;
-    }
-  }
-  return true;
-}
-
-// True when every chunk of a PNG stream fits in the bytes there are. The
-// decoder sizes its buffers by the lengths the chunks declare, so a short
-// file that claims a huge chunk would make it ask for gigabytes.
-bool PngChunksFit(const uint8_t* d, size_t n) {
-  size_t i = 8;  // after the signature
-  while (i + 8 <= n) {
-    const size_t len = (static_cast<size_t>(d[i]) << 24) | (static_cast<size_t>(d[i + 1]) << 16) |
-                       (static_cast<size_t>(d[i + 2]) << 8) | d[i + 3];
-    if (len > n - i - 8) return false;  // data and CRC must follow
-    if (std::memcmp(d + i + 4, "IEND", 4) == 0) return true;
-    i += 12 + len;
-  }
-  return true;
-}
-
-// The decoder's reason for the last failure, never empty.
-std::string FailureReason() {
-  const char* reason = stbi_failure_reason();
-  return reason && *reason ? std::string("unreadable image (") + reason + ")" : "unreadable image";
-}
-}  // namespace
-
-const char* SniffImageFormat(const uint8_t* data, size_t size) {
-  static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (data && size >= 8 && std::memcmp(data, kPng, 8) == 0) return "png";
-  if (data && size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) return "jpeg";
-  return "";
-}
-
-bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out, std::string& error, int maxSide) {
-  out = {};
-  if (size == 0 || !data) {
-    error = "empty image";
-    return false;
-  }
-  if (*SniffImageFormat(data, size) == '\0') {
-    error = "not a PNG or JPEG image";
-    return false;
-  }
-  if (size > static_cast<size_t>(INT_MAX)) {
-    error = "image too large";
-    return false;
-  }
-  if (std::string_view(SniffImageFormat(data, size)) == "png" && !PngChunksFit(data, size)) {
-    error = "unreadable image (a chunk runs past the end)";
-    return false;
-  }
-  if (std::string_view(SniffImageFormat(data, size)) == "jpeg" && !JpegHuffmanTablesFit(data, size)) {
-    error = "unreadable image (bad Huffman table)";
-    return false;
-  }
-  const int len = static_cast<int>(size);
-  int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(data, len, &w, &h, &channels)) {
-    error = FailureReason();
-    return false;
-  }
-  if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
-    error = "image is " + std::to_string(w) + " x " + std::to_string(h) + ", over " + std::to_string(maxSide) +
-            " pixels a side";
-    return false;
-  }
-  stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
-  if (!pixels) {
-    error = FailureReason();
-    return false;
-  }
-  out.width = w;
-  out.height = h;
-  out.rgba.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  stbi_image_free(pixels);
   return true;
 }
 

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/render/qr_code.h"
+#include "support/test_env.h"
+#include <turbojpeg.h>
 
 namespace {
 
@@ -100,27 +102,88 @@ TEST(QrCode, AnAddressBecomesASquareWithAQuietZone) {
 
 namespace {
 
-// Files found by fuzzing that the decoder would mishandle: JPEG Huffman
-// tables listing more codes than a table holds (it would write past it), a
-// PNG chunk claiming gigabytes (it would ask for them). Refused first.
-TEST(ImageDecode, HostileHeadersAreRefused) {
-  const char* assets = std::getenv("ZW_TEST_ASSETS");
-  ASSERT_NE(assets, nullptr);
+// Files found by fuzzing that a decoder without its own checks would
+// mishandle: JPEG Huffman tables listing more codes than a table holds, a
+// PNG chunk claiming gigabytes. Each is refused with a reason.
+TEST(ImageDecode, HostileFilesFromTheCorpusAreRefused) {
+  const std::string corpus = zw_test::AssetsDir() + "/../fuzz/corpus/picture_decode/";
   const std::pair<const char*, const char*> cases[] = {
-      {"jpeg-huffman-table-too-long", "unreadable image (bad Huffman table)"},
-      {"jpeg-huffman-table-after-garbage", "unreadable image (bad Huffman table)"},
-      {"jpeg-huffman-table-past-the-end", "unreadable image (bad Huffman table)"},
-      {"jpeg-huffman-table-one-byte-left", "unreadable image (bad Huffman table)"},
+      {"jpeg-huffman-table-too-long", "unreadable image ("},
+      {"jpeg-huffman-table-after-garbage", "unreadable image ("},
+      {"jpeg-huffman-table-past-the-end", "unreadable image ("},
+      {"jpeg-huffman-table-one-byte-left", "unreadable image ("},
       {"png-huge-chunk", "unreadable image (a chunk runs past the end)"},
   };
   for (const auto& [name, want] : cases) {
-    std::ifstream in(std::string(assets) + "/../fuzz/corpus/picture_decode/" + name, std::ios::binary);
+    std::ifstream in(corpus + name, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(bytes.empty()) << name;
     zw::DecodedImage img;
     std::string error;
     EXPECT_FALSE(zw::DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), img, error)) << name;
-    EXPECT_EQ(error, want) << name;
+    EXPECT_EQ(error.rfind(want, 0), 0u) << name << ": " << error;
+    EXPECT_TRUE(img.rgba.empty()) << name;
+  }
+}
+
+// A progressive JPEG, as an encoder writes it.
+std::vector<uint8_t> ProgressiveJpeg(int w, int h) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4, 128);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
+  tjhandle tj = tjInitCompress();
+  unsigned char* jpeg = nullptr;
+  unsigned long size = 0;
+  const int rc = tjCompress2(tj, pixels.data(), w, w * 4, h, TJPF_RGBA, &jpeg, &size, TJSAMP_420, 90,
+                             TJFLAG_PROGRESSIVE);
+  std::vector<uint8_t> out;
+  if (rc == 0) out.assign(jpeg, jpeg + size);
+  tjFree(jpeg);
+  tjDestroy(tj);
+  return out;
+}
+
+// The offset of the first byte after a marker's two bytes, or npos.
+size_t AfterMarker(const std::vector<uint8_t>& d, uint8_t marker) {
+  for (size_t i = 0; i + 1 < d.size(); ++i)
+    if (d[i] == 0xff && d[i + 1] == marker) return i + 2;
+  return std::string::npos;
+}
+
+// Headers crafted to reach a decoder's arithmetic and buffers: a scan whose
+// successive-approximation shift (Al = 15) would shift a coefficient out of
+// its 16 bits (a 32-bit shift inside the decoder this replaced), and a frame
+// claiming 65000 x 65000 pixels in a few hundred bytes, refused from its
+// header before any buffer is made.
+TEST(ImageDecode, CraftedJpegHeadersAreRefusedBeforeDecoding) {
+  const std::vector<uint8_t> good = ProgressiveJpeg(16, 16);
+  ASSERT_FALSE(good.empty());
+  {
+    zw::DecodedImage img;
+    std::string error;
+    ASSERT_TRUE(zw::DecodeImage(good.data(), good.size(), img, error)) << error;
+  }
+  std::vector<uint8_t> shift = good;
+  const size_t sos = AfterMarker(shift, 0xda);
+  ASSERT_NE(sos, std::string::npos);
+  const size_t sosLength = (static_cast<size_t>(shift[sos]) << 8) | shift[sos + 1];
+  shift[sos + sosLength - 1] = 0x0f;  // Ah = 0, Al = 15
+
+  std::vector<uint8_t> huge = good;
+  const size_t sof = AfterMarker(huge, 0xc2);  // progressive frame header
+  ASSERT_NE(sof, std::string::npos);
+  huge[sof + 3] = 0xfd, huge[sof + 4] = 0xe8;  // height 65000
+  huge[sof + 5] = 0xfd, huge[sof + 6] = 0xe8;  // width 65000
+
+  const std::pair<const std::vector<uint8_t>*, const char*> cases[] = {
+      {&shift, "unreadable image ("},
+      {&huge, "image is 65000 x 65000, over 1024 pixels a side"},
+  };
+  for (const auto& [bytes, want] : cases) {
+    zw::DecodedImage img;
+    std::string error;
+    EXPECT_FALSE(zw::DecodeImage(bytes->data(), bytes->size(), img, error)) << want;
+    EXPECT_EQ(error.rfind(want, 0), 0u) << error;
+    EXPECT_TRUE(img.rgba.empty());
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Decoding downloaded images: PNG and JPEG bytes in memory to RGBA pixels
-// (rows from the top), ready for Texture::CreateFromRGBA.
+// (rows from the top), ready for Texture::CreateFromRGBA. libpng and
+// libjpeg-turbo decode them: both are made for untrusted input.
 //
 // The size is read from the header before any pixel is decoded, and an image
 // with a side over maxSide (or a zero side) is refused without decoding it,
