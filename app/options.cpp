@@ -52,11 +52,14 @@ bool HasDisplay() {
 int ParseOptions(int argc, char** argv, Options& opt) {
   CLI::App app{"Zabberwick: swipe to toss items into the right places."};
   app.set_version_flag("--version", std::string("zabberwick ") + ZW_VERSION);
+  app.footer("Exit status: 0 done, 1 failed (the start scene did not load, a screenshot was not saved), 2 bad command\n"
+             "line or a script that cannot be read or fails.\n");
   std::string size = "1280x720";
-  std::string fixedDt, seed;
+  std::string fixedDt, seed, frames;
   app.add_flag("--headless", opt.headless, "run without a window (automatic when there is no display)")
       ->disable_flag_override();
-  app.add_option("--frames", opt.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", frames, "stop after N frames, 0 to 2147483647 (0: no limit)")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_option("--fixed-dt", fixedDt, "fixed frame time in seconds, 0.0001 to 1 (repeatable runs)");
   app.add_option("--seed", seed, "seed of the game's random source, 0 to 18446744073709551615");
   app.add_option("--data-dir", opt.dataDir, "folder of the store, analytics and log (env ZABBERWICK_DATA_DIR)");
@@ -79,6 +82,11 @@ int ParseOptions(int argc, char** argv, Options& opt) {
   } catch (const CLI::ParseError& e) {
     int code = app.exit(e);
     return code == 0 ? 0 : 2;
+  }
+  if (!frames.empty() && !ParseBounded<int>(frames, 0, INT32_MAX, opt.frames)) {
+    std::fprintf(stderr, "--frames: expected a whole number from 0 to 2147483647, got '%s'\n",
+                 zw::log::Excerpt(frames).c_str());
+    return 2;
   }
   if (!fixedDt.empty() && !ParseBounded(fixedDt, 0.0001f, 1.0f, opt.fixedDt)) {
     std::fprintf(stderr, "--fixed-dt: expected seconds from 0.0001 to 1, got '%s'\n", zw::log::Excerpt(fixedDt).c_str());

@@ -1,24 +1,88 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package the project needs to build, play and test.
-# Fast and silent when everything is already there.
+# Installs the Debian 12 packages one use of the project needs:
+#   ./scripts/install-deps.sh play     build and play the game
+#   ./scripts/install-deps.sh server   build and run the score server
+#   ./scripts/install-deps.sh test     everything: the tests, fuzzing, benchmarks, packaging
+# (no argument: test). Fast and silent when everything is already there;
+# otherwise one line per phase with its time, apt's own output in a log.
+# Each set below lists one package a line.
 set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib/progress.sh
 
-PACKAGES=(
-  build-essential cmake pkg-config git lld
-  libsdl2-dev libsdl2-mixer-dev
-  libsqlite3-dev sqlite3
-  nlohmann-json3-dev libspdlog-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libbullet-dev libepoxy-dev libstb-dev libglm-dev libqrencode-dev
-  libfreetype-dev fonts-dejavu-core
-  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
-  postgresql libpq-dev
-  chromium
-  libgl1-mesa-dri libegl1 libegl-dev libgles-dev
-  xvfb xauth
-  python3
-  clang libclang-rt-14-dev
+# What configuring and compiling the project needs (the game and the server
+# share one CMake project, so both sets need all of it).
+BUILD=(
+  build-essential
+  cmake
+  pkg-config
+  git
+  lld
+  libsdl2-dev
+  libsdl2-mixer-dev
+  libsqlite3-dev
+  nlohmann-json3-dev
+  libspdlog-dev
+  libcli11-dev
+  libbullet-dev
+  libepoxy-dev
+  libstb-dev
+  libglm-dev
+  libqrencode-dev
+  libfreetype-dev
+  libpng-dev
+  libturbojpeg0-dev
+  libcurl4-openssl-dev
+  libssl-dev
+  libcpp-httplib-dev
+  libpq-dev
 )
+
+# Playing: a software GL driver and the interface's font.
+PLAY=(
+  libgl1-mesa-dri
+  libegl1
+  libegl-dev
+  libgles-dev
+  fonts-dejavu-core
+)
+
+# The server: its avatar font; SQLite's shell to look into its store.
+SERVER=(
+  fonts-dejavu-core
+  sqlite3
+)
+
+# The tests, the benchmarks, fuzzing and packaging.
+TEST=(
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  postgresql
+  chromium
+  xvfb
+  xauth
+  python3
+  clang
+  libclang-rt-14-dev
+  lintian
+  appstream
+  desktop-file-utils
+  debootstrap
+)
+
+set_name="${1:-test}"
+case "$set_name" in
+  play) PACKAGES=("${BUILD[@]}" "${PLAY[@]}") ;;
+  server) PACKAGES=("${BUILD[@]}" "${SERVER[@]}") ;;
+  test) PACKAGES=("${BUILD[@]}" "${PLAY[@]}" "${SERVER[@]}" "${TEST[@]}") ;;
+  -h|--help)
+    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+    exit 0 ;;
+  *)
+    echo "install-deps: unknown set '$set_name' (play, server or test)" >&2
+    exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -33,12 +97,16 @@ if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null 2>&1; then
     echo "install-deps: these Debian packages are missing: ${missing[*]}" >&2
     echo "install-deps: installing them needs root or a user with sudo (sudo is not installed here)." >&2
-    echo "install-deps: run this script as root once (for example: su -c ./scripts/install-deps.sh), then try again." >&2
+    echo "install-deps: run this script as root once (for example: su -c './scripts/install-deps.sh $set_name'), then try again." >&2
     exit 1
   fi
   SUDO="sudo"
 fi
-echo "Installing: ${missing[*]}"
+mkdir -p build
+log="$PWD/build/install-deps.log"
+: >"$log"
+echo "install-deps: ${#missing[@]} Debian packages for '$set_name' are missing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+phase "package lists" "$log" $SUDO apt-get update
+phase "installing ${#missing[@]} packages" "$log" \
+  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the game (Release) and starts it.
-# Without a display it plays headless. Extra arguments go to the game.
+# Installs what playing needs, builds the game and the score server
+# (Release, in build/release) and starts the game. Without a display it
+# plays the demo game headless. Extra arguments go to the game.
+# One line per phase with its time; the tools' output is in build/release/setup.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZW_BUILD_TESTS=OFF -DZW_BUILD_BENCH=OFF >/dev/null
-cmake --build build/release --target zabberwick -j"$(nproc)" >/dev/null
+source scripts/lib/progress.sh
+./scripts/install-deps.sh play
+mkdir -p build/release
+log="$PWD/build/release/setup.log"
+: >"$log"
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+phase "configure (build/release)" "$log" \
+  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZW_BUILD_TESTS=OFF -DZW_BUILD_BENCH=OFF "${launcher[@]}"
+build_phase "build the game and the server" "$log" \
+  cmake --build build/release --target zabberwick zabberwick-server -j"$(nproc)"
 if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -f assets/scripts/demo.txt ]; then
   # No display: play the demo game headless and keep its last picture.
+  echo "no display: playing the demo game headless (assets/scripts/demo.txt)"
   mkdir -p out
   exec ./build/release/zabberwick --headless --script assets/scripts/demo.txt
 fi

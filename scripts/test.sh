@@ -10,20 +10,25 @@
 # drew with the software GL driver ("Tracer caught signal 11"), which says
 # nothing about the code under test. ctest's output still shows the first
 # failure.
+# One line per phase with its time; the build's output is in build/<dir>/setup.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
+source scripts/lib/progress.sh
+./scripts/install-deps.sh test
 jobs="$(nproc)"
 
 if [ "${ZW_SKIP_SANITIZERS:-0}" = "1" ]; then
-  cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DZW_WERROR=ON >/dev/null
-  cmake --build build/debug -j"$jobs"
+  mkdir -p build/debug && log="$PWD/build/debug/setup.log" && : >"$log"
+  phase "configure (build/debug)" "$log" cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DZW_WERROR=ON
+  build_phase "build the game and its tests" "$log" cmake --build build/debug -j"$jobs"
   (cd build/debug && ctest --output-on-failure -j"$jobs" --timeout 300)
 else
   # The benchmarks are left out of the instrumented build (they are never
   # run here); ZW_SKIP_SANITIZERS=1 and the release build compile them.
-  cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DZW_WERROR=ON -DZW_SANITIZE=ON -DZW_BUILD_BENCH=OFF >/dev/null
-  cmake --build build/asan -j"$jobs"
+  mkdir -p build/asan && log="$PWD/build/asan/setup.log" && : >"$log"
+  phase "configure (build/asan)" "$log" \
+    cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DZW_WERROR=ON -DZW_SANITIZE=ON -DZW_BUILD_BENCH=OFF
+  build_phase "build the game and its tests" "$log" cmake --build build/asan -j"$jobs"
   (cd build/asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/../../tests/support/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
      ctest --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:2)
 fi

@@ -59,6 +59,10 @@ int main(int argc, char** argv) {
   if (int status = 0; zws::SeedScoresChosen(argc, argv, status)) return status;
   Options o;
   CLI::App app{"zabberwick-server: leaderboards and friends for Zabberwick over HTTPS."};
+  // seed-scores runs before this parser sees the command line (above); it is
+  // listed here so that --help names every command.
+  app.add_subcommand("seed-scores", "Fill one level's leaderboard with made-up players (seed-scores --help)");
+  app.footer("Exit status: 0 done, 1 failed (storage, certificate, level table), 2 bad command line.\n");
   app.add_option("--listen", o.listen, "Address to listen on")->capture_default_str();
   app.add_option("--port", o.port, "Port to listen on (0: any free port, printed at start)")->capture_default_str();
   app.add_option("--data-dir", o.dataDir, "Folder for the SQLite file and the generated certificate")
@@ -84,7 +88,11 @@ int main(int argc, char** argv) {
   app.add_option("--max-body-bytes", o.maxBodyBytes, "Longest request body accepted")->capture_default_str();
   zws::IdentityOptions identity;
   zws::AddIdentityOptions(app, identity);
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 2;  // 2: a bad command line, as the game
+  }
   const bool command = zws::IdentityCommandChosen(app);
   if (!command && identity.enabled == !o.graphUrl.empty()) {
     std::fprintf(stderr, "zabberwick-server: give either --graph-url (the Graph that checks tokens) or --identity\n");

@@ -52,6 +52,12 @@ int Fail(const std::string& what) {
   return 1;
 }
 
+// A bad command line: exit status 2, as every command of the server.
+int Usage(const std::string& what) {
+  std::fprintf(stderr, "zabberwick-server seed-scores: %s\n", what.c_str());
+  return 2;
+}
+
 int RunSeedScores(int argc, char** argv) {
   std::string dataDir = "zabberwick-server-data";
   std::string database;
@@ -77,9 +83,13 @@ int RunSeedScores(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    return app.exit(e) == 0 ? 0 : 2;
   }
-  if (separators.size() != 3) return Fail("--change-id-separators must be three characters");
+  if (separators.size() != 3) return Usage("--change-id-separators must be three characters");
+  // Nothing is written before every check passed: a --friends-of account
+  // that does not exist refuses the run before any player is made.
+  const std::string noFriend = "no account '" + friendsOf + "' for --friends-of (make it first: accounts add)";
+  if (!friendsOf.empty() && database.empty() && !std::filesystem::exists(dataDir + "/scores.db")) return Fail(noFriend);
 
   LevelLimits limits;
   if (std::string e = limits.Load(levelLimits); !e.empty()) return Fail("level limits: " + e);
@@ -95,6 +105,12 @@ int RunSeedScores(int argc, char** argv) {
   Accounts accounts(*db);
   for (std::string e : {backend.Migrate(), accounts.Migrate()})
     if (!e.empty()) return Fail("cannot set up the database: " + e);
+  if (!friendsOf.empty()) {
+    std::string error;
+    const std::optional<Account> friendAccount = accounts.ByName(friendsOf, error);
+    if (!error.empty()) return Fail("storage error: " + error);
+    if (!friendAccount) return Fail(noFriend);
+  }
 
   int low = max, high = 0;
   for (int i = 0; i < players; ++i) {

@@ -19,6 +19,8 @@ TEST(CommandLine, FlagsOutOfTheirRangeStopWithStatusTwo) {
     const char* message;  // a fragment of what the run prints
   };
   const Case cases[] = {
+      {"--frames -1", "--frames: expected a whole number from 0 to 2147483647, got '-1'"},
+      {"--frames 3000000000", "--frames: expected a whole number from 0 to 2147483647"},
       {"--fixed-dt nan", "--fixed-dt: expected seconds from 0.0001 to 1, got 'nan'"},
       {"--fixed-dt inf", "--fixed-dt: expected seconds from 0.0001 to 1"},
       {"--fixed-dt 2", "--fixed-dt: expected seconds from 0.0001 to 1, got '2'"},
@@ -81,6 +83,20 @@ TEST(SetUp, WithoutRootOrSudoTheInstallScriptSaysWhatItNeeds) {
   EXPECT_EQ(WEXITSTATUS(status), 1) << text;
   EXPECT_NE(text.find("needs root or a user with sudo"), std::string::npos) << text;
   EXPECT_EQ(text.find("command not found"), std::string::npos) << text;
+}
+
+// Without a sound card, ALSA's own messages go to the log file, not the
+// terminal: the game's one line about the missing device is what shows.
+TEST(CommandLine, AlsaMessagesStayOutOfTheTerminal) {
+  zw_test::TempDir dir;
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  const int status = zw_test::RunBinary("--headless --frames 2 --data-dir '" + dir.path() + "/data'", dir.path() + "/out.txt");
+  unsetenv("SDL_AUDIODRIVER");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string text = zw_test::ReadText(dir.path() + "/out.txt");
+  EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
+  EXPECT_EQ(text.find("audio: ALSA:"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -45,7 +45,28 @@ TEST_P(SeedScoresTest, FillsOneLevelsLeaderboardWithNamedPlayers) {
   std::ofstream(tmp.path() + "/limits.json") << R"({"1": {"1": 11700}})";
   EXPECT_EQ(Command({"seed-scores", "--scene", "1", "--level", "2", "--level-limits", tmp.path() + "/limits.json"}, &out), 1);
   EXPECT_NE(out.find("scene 1 level 2 allows no score"), std::string::npos) << out;
-  EXPECT_NE(Command({"seed-scores", "--players", "0"}, &out), 0);
+  EXPECT_EQ(Command({"seed-scores", "--players", "0"}, &out), 2) << "a bad command line";
+}
+
+// A run that cannot finish refuses before it writes anything: no seeded
+// player is left behind by a --friends-of account that does not exist.
+TEST_P(SeedScoresTest, AnUnknownFriendIsRefusedBeforeAnyPlayerIsMade) {
+  std::string out;
+  EXPECT_EQ(Command({"seed-scores", "--players", "3", "--friends-of", "nobody"}, &out), 1);
+  EXPECT_NE(out.find("no account 'nobody' for --friends-of"), std::string::npos) << out;
+  ASSERT_EQ(Command({"accounts", "list"}, &out), 0) << out;
+  EXPECT_EQ(out.find("seed-"), std::string::npos) << out;
+}
+
+// The server's command line: every command in --help, status 2 for a bad one.
+TEST_P(SeedScoresTest, HelpNamesEveryCommandAndABadCommandLineExitsWithTwo) {
+  std::string out;
+  ASSERT_EQ(Command({"--help"}, &out), 0);
+  for (const char* command : {"seed-scores", "accounts", "friends", "Exit status"})
+    EXPECT_NE(out.find(command), std::string::npos) << command << " in\n" << out;
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"--no-such-flag"}, {"--port", "http"}, {"seed-scores", "--scene", "9"}, {"accounts"}})
+    EXPECT_EQ(Command(bad, &out), 2) << bad[0] << ": " << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, SeedScoresTest, testing::Values(Storage::Sqlite, Storage::Postgres), StorageName);

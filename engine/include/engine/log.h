@@ -18,6 +18,9 @@ namespace log {
 void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
+// An info line for the log file only (and LogCapture), never the console:
+// other libraries' chatter that the game sums up in a line of its own.
+void FileInfo(std::string_view text);
 
 // Names the log (the game gives its name at start-up; "engine" until then):
 // the logger's name and the log file's. Closes an open log file.

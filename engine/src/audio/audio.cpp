@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/alsa_messages.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
@@ -78,6 +79,8 @@ void Audio::OpenDevice() {
 bool Audio::Open(const char* driverOverride, std::string& error) {
   const bool initHere = !SDL_WasInit(SDL_INIT_AUDIO);
   if (initHere) {
+    // Probing ALSA without a card prints ALSA's own lines; they go to the log.
+    if (!driverOverride || std::strcmp(driverOverride, "dummy") != 0) audio::RouteAlsaMessagesToLog();
     // The hint outranks the SDL_AUDIODRIVER variable only when overriding.
     if (driverOverride) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driverOverride, SDL_HINT_OVERRIDE);
     const int rc = SDL_InitSubSystem(SDL_INIT_AUDIO);

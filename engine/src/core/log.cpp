@@ -52,14 +52,14 @@ Sinks& GetSinks() {
 
 std::string FileLoggerName(const Sinks& s) { return s.name + "-file"; }
 
-void Write(LogLevel level, std::string_view text) {
+void Write(LogLevel level, std::string_view text, bool toConsole = true) {
   if (LogCapture* c = CurrentCapture()) c->Record(level, text);
   Sinks& s = GetSinks();
   auto lvl = level == LogLevel::Info ? spdlog::level::info
              : level == LogLevel::Warning ? spdlog::level::warn
                                           : spdlog::level::err;
   const std::string line = ForSinks(s, text);
-  if (!(s.quiet && level == LogLevel::Info)) s.console->log(lvl, "{}", line);
+  if (toConsole && !(s.quiet && level == LogLevel::Info)) s.console->log(lvl, "{}", line);
   if (s.file) {
     s.file->log(lvl, "{}", line);
     s.file->flush();
@@ -70,6 +70,7 @@ void Write(LogLevel level, std::string_view text) {
 
 namespace log {
 void Info(std::string_view text) { Write(LogLevel::Info, text); }
+void FileInfo(std::string_view text) { Write(LogLevel::Info, text, false); }
 void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
