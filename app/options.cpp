@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/frame_pacing.h"
@@ -40,6 +42,26 @@ bool ParseBounded(const std::string& text, T min, T max, T& out) {
   if (value < min || value > max) return false;
   out = value;
   return true;
+}
+
+// The assets folder: beside the program (a build tree links its source
+// tree's assets there), then the installed share folder relative to the
+// program (<prefix>/bin/zabberwick -> <prefix>/share/zabberwick), then the
+// system's. No build path is compiled in, so an installed or copied program
+// finds its data wherever its prefix is.
+std::string DefaultAssetsDir() {
+  std::vector<std::string> candidates;
+  if (char* base = SDL_GetBasePath()) {
+    candidates.push_back(std::string(base) + "assets");
+    candidates.push_back(std::string(base) + "../share/zabberwick");
+    SDL_free(base);
+  }
+  candidates.push_back("/usr/share/zabberwick");
+  for (const std::string& dir : candidates) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir + "/scenes", ec)) return std::filesystem::weakly_canonical(dir, ec).string();
+  }
+  return "assets";  // the working folder's: a clear "cannot start" names it
 }
 
 bool HasDisplay() {
@@ -120,7 +142,7 @@ int ParseOptions(int argc, char** argv, Options& opt) {
     return 2;
   }
   if (opt.dataDir.empty()) opt.dataDir = DefaultDataDir();
-  if (opt.assetsDir.empty()) opt.assetsDir = ZW_DEFAULT_ASSETS;
+  if (opt.assetsDir.empty()) opt.assetsDir = DefaultAssetsDir();
   if (!opt.headless && !HasDisplay()) opt.headless = true;
   // Scripts and recordings run on fixed frames, so that they play back the same.
   if ((!opt.scriptFile.empty() || !opt.recordFile.empty()) && opt.fixedDt <= 0) opt.fixedDt = 1.0f / 60.0f;
