@@ -11,15 +11,7 @@ source scripts/lib/progress.sh
 ./scripts/install-deps.sh play
 ./scripts/install-deps.sh server
 dir=build/package
-mkdir -p "$dir"
-log="$PWD/$dir/setup.log"
-: >"$log"
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
-phase "configure ($dir)" "$log" \
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DZW_BUILD_TESTS=OFF -DZW_BUILD_BENCH=OFF "${launcher[@]}"
+configure_release "$dir"
 build_phase "build the game and the server" "$log" \
   cmake --build "$dir" --target zabberwick zabberwick-server -j"${ZW_JOBS:-$(nproc)}"
 rm -f "$dir"/*.deb

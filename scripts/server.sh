@@ -8,14 +8,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/progress.sh
 ./scripts/install-deps.sh server
-mkdir -p build/release
-log="$PWD/build/release/setup.log"
-: >"$log"
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
-phase "configure (build/release)" "$log" \
-  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZW_BUILD_TESTS=OFF -DZW_BUILD_BENCH=OFF "${launcher[@]}"
+configure_release build/release
 build_phase "build the server" "$log" cmake --build build/release --target zabberwick-server -j"$(nproc)"
 exec ./build/release/server/zabberwick-server "$@"

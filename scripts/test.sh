@@ -32,4 +32,10 @@ else
   (cd build/asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/../../tests/support/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
      ctest --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:2)
 fi
+# The packages installed into a fresh Debian root (root, the network and a
+# Release build: asked for with ZW_PACKAGE_TEST=1, see the README).
+if [ "${ZW_PACKAGE_TEST:-0}" = "1" ]; then
+  ./scripts/package.sh
+  ./scripts/package-test.sh
+fi
 echo "All tests passed."

@@ -56,3 +56,19 @@ build_phase() {
   if [ "$rc" -ne 0 ]; then zw_failed "$name" "$log" "$start"; fi
   echo "$name: done in $(zw_elapsed $((SECONDS - start)))"
 }
+
+# Configures a Release build of the game and the server (no tests, no
+# benchmarks) in DIR, through ccache where it is installed; its log is
+# DIR/setup.log, started afresh, and the variable `log` names it.
+configure_release() {
+  local dir=$1
+  mkdir -p "$dir"
+  log="$PWD/$dir/setup.log"
+  : >"$log"
+  local launcher=()
+  if command -v ccache >/dev/null 2>&1; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  fi
+  phase "configure ($dir)" "$log" \
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DZW_BUILD_TESTS=OFF -DZW_BUILD_BENCH=OFF "${launcher[@]}"
+}
