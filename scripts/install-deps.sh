@@ -42,8 +42,6 @@ BUILD=(
 PLAY=(
   libgl1-mesa-dri
   libegl1
-  libegl-dev
-  libgles-dev
   fonts-dejavu-core
 )
 
@@ -55,6 +53,8 @@ SERVER=(
 
 # The tests, the benchmarks, fuzzing and packaging.
 TEST=(
+  libegl-dev
+  libgles-dev
   libgtest-dev
   libgmock-dev
   libbenchmark-dev

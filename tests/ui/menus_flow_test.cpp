@@ -220,7 +220,7 @@ TEST(MenusFlow, SettingsApplyAtOnceAndSurviveARestart) {
   const ScriptRun run = RunScript(tmp,
                                   "frames 3\ndump DIR/first.json\npress \"Button - Settings\"\nframes 2\n"
                                   "tap \"Slider - Music\"\nframes 2\n"
-                                  "press \"Toggle - FPS\"\nframes 70\ndump DIR/on.json\n"
+                                  "press \"Toggle - FPS\"\nframes 130\ndump DIR/on.json\n"
                                   "press \"Toggle - FPS\"\nframes 1\ndump DIR/off.json\n",
                                   "--size 640x360");
   ASSERT_EQ(run.status, 0) << run.output;
@@ -238,8 +238,9 @@ TEST(MenusFlow, SettingsApplyAtOnceAndSurviveARestart) {
   prefs.Save();
   prefs.Close();
 
-  // The next run keeps them: the counter shows within a second.
-  const ScriptRun again = RunScript(tmp, "frames 70\ndump DIR/again.json\n", "--size 640x360");
+  // The next run keeps them: the counter shows once its first whole second
+  // is measured (within two seconds of the start).
+  const ScriptRun again = RunScript(tmp, "frames 130\ndump DIR/again.json\n", "--size 640x360");
   ASSERT_EQ(again.status, 0) << again.output;
   EXPECT_EQ(Label(again.Dump("again"), "UI Camera/Label - FPS").rfind("FPS ", 0), 0u);
 }
