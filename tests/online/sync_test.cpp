@@ -53,6 +53,28 @@ TEST_F(ServerBackedTest, SubmissionsKeepOnlyBetterScoresAndA409ReReadsTheRows) {
   ASSERT_TRUE(RunUntil([&] { return table_->GetHighscoreBySceneAndLevel(1, 1) == 9000; }));  // re-read at once
 }
 
+TEST_F(ServerBackedTest, ALocalRecordTheServerHoldsIsNotSentAgainAfterALogin) {
+  ASSERT_TRUE(LogIn("tok-alice"));
+  table_->UpsertScore(1, 1, 5000);
+  ASSERT_TRUE(RunUntil([&] { return table_->GetHighscoreBySceneAndLevel(1, 1) == 5000 && table_->upsertPending() == 0; }));
+
+  // A new login (as on entering a scene): the scoring code offers the local
+  // records at once, before the own rows are read.
+  service_->Logout();
+  zw::LogCapture log;
+  zw::AnalyticsCapture analytics;
+  ASSERT_TRUE(LogIn("tok-alice"));
+  table_->UpsertScore(1, 1, 5000);  // the server holds it
+  table_->UpsertScore(1, 2, 3000);  // the server does not
+  table_->UpsertScore(1, 2, 3500);  // a better one of the same level
+  ASSERT_TRUE(RunUntil([&] { return table_->GetHighscoreBySceneAndLevel(1, 2) == 3500 && table_->upsertPending() == 0; }));
+  RunFrames(30);
+  EXPECT_FALSE(log.Contains("Upsert Error Status: "));
+  const auto sent = analytics.Named("Azure.UpsertScore:");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(std::get<int32_t>(*sent[0]->Find("Score")), 3500);
+}
+
 TEST_F(ServerBackedTest, FriendsAreRefreshedAfterLoginAndLogoutClearsEverything) {
   int friendsRefreshed = 0;
   friends_->onFriendsRefreshed.Add(this, 1, [&] { ++friendsRefreshed; });
@@ -111,6 +133,7 @@ TEST_F(ServerBackedTest, TheGamePlaysOnThroughAnOutageAndSyncsWhenTheServerRetur
 
 TEST_F(ServerBackedTest, AnImpossibleLocalScoreIsNeverSentAndTheServerRefusesOne) {
   ASSERT_TRUE(LogIn("tok-alice"));
+  ASSERT_TRUE(RunUntil([&] { return !table_->RefreshHighscoresWanted() && table_->highscoresPending() == 0; }));
   zw::AnalyticsCapture analytics;
   table_->UpsertScore(1, 1, 11701);  // above what level 1 allows
   EXPECT_EQ(analytics.Named("Azure.UpsertScore: ValidateFailed").size(), 1u);
