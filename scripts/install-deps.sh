@@ -12,7 +12,7 @@ PACKAGES=(
   libbullet-dev libepoxy-dev libstb-dev libglm-dev libqrencode-dev
   libfreetype-dev fonts-dejavu-core
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
-  postgresql libpq-dev
+  postgresql libpq-dev haproxy
   chromium
   libgl1-mesa-dri libegl1 libegl-dev libgles-dev
   xvfb xauth
