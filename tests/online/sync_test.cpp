@@ -2,6 +2,7 @@
 // timelines a player lives through, from login to logout and through an
 // outage of the server.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include "engine/analytics.h"
 #include "online_fixture.h"
@@ -95,7 +96,15 @@ TEST_F(ServerBackedTest, FriendsAreRefreshedAfterLoginAndLogoutClearsEverything)
   RunFrames(30);
   EXPECT_EQ(friendsRefreshed, 2);
 
+  const std::string token = service_->Client()->currentUser()->authenticationToken;
   service_->Logout();
+  // The server ended the token too: a copy of it is refused.
+  ASSERT_TRUE(RunUntil([&] { return zw::net::Http::Current()->InFlight() == 0; }));
+  httplib::SSLClient cli("localhost", server_->port());
+  cli.set_ca_cert_path(ca_.caFile().c_str());
+  auto refused = cli.Get("/tables/AllTimeHighscores", {{"X-ZUMO-AUTH", token}});
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 401);
   EXPECT_EQ(table_->GetHighscoreBySceneAndLevel(1, 1), -1);
   EXPECT_EQ(table_->LeaderboardCount(), 0);
   EXPECT_EQ(friends_->FriendsCount(), 0);
