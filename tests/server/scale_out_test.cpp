@@ -186,7 +186,9 @@ TEST_F(ScaleOutTest, NoAcknowledgedInsertIsLostWhileAnInstanceIsKilledAndLogouts
       for (int i = t; i < kPlayers; i += 4) player(i);
     });
   // Mid-burst, the first instance dies without a word and comes back.
-  while (acks < kPlayers * kScores / 4) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (acks < kPlayers * kScores / 4 && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   const int atKill = acks;
   instances_[0]->Kill();
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
