@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
                  "the binary or in ../share/zabberwick-server");
   app.add_option("--change-id-separators", o.separators, "The three changeId separators, as the game's")
       ->capture_default_str();
-  app.add_option("--requests-per-minute", o.requestsPerMinute, "Requests per authentication token a minute (0: no limit)")
+  app.add_option("--requests-per-minute", o.requestsPerMinute, "Requests per account a minute (0: no limit)")
       ->capture_default_str();
   app.add_option("--logins-per-minute", o.loginsPerMinute, "Logins per client address a minute (0: no limit)")
       ->capture_default_str();
@@ -118,18 +118,21 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  if (o.levelLimits.empty()) o.levelLimits = zws::FindLevelLimits(o.dataDir);
-  if (o.levelLimits.empty()) {
-    std::string looked;
-    for (const std::string& c : zws::LevelLimitsCandidates(o.dataDir)) looked += (looked.empty() ? "" : ", ") + c;
-    std::fprintf(stderr, "zabberwick-server: level limits: none found (looked for %s); give --level-limits\n",
-                 looked.c_str());
-    return 1;
-  }
+  // The account commands need no level table; the server does.
   zws::LevelLimits limits;
-  if (std::string e = limits.Load(o.levelLimits); !e.empty()) {
-    std::fprintf(stderr, "zabberwick-server: level limits: %s\n", e.c_str());
-    return 1;
+  if (!command) {
+    if (o.levelLimits.empty()) o.levelLimits = zws::FindLevelLimits(o.dataDir);
+    if (o.levelLimits.empty()) {
+      std::string looked;
+      for (const std::string& c : zws::LevelLimitsCandidates(o.dataDir)) looked += (looked.empty() ? "" : ", ") + c;
+      std::fprintf(stderr, "zabberwick-server: level limits: none found (looked for %s); give --level-limits\n",
+                   looked.c_str());
+      return 1;
+    }
+    if (std::string e = limits.Load(o.levelLimits); !e.empty()) {
+      std::fprintf(stderr, "zabberwick-server: level limits: %s\n", e.c_str());
+      return 1;
+    }
   }
 
   std::unique_ptr<zws::Db> db;

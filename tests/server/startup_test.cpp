@@ -87,6 +87,8 @@ TEST_F(StartupTest, ACopiedBinaryFindsItsLevelTableOrSaysWhereItLooked) {
   std::string out;
   EXPECT_EQ(RunOnce(binary, dir, out), 1) << out;
   EXPECT_NE(out.find("level limits: none found (looked for " + dir + "/level_limits.json, "), std::string::npos) << out;
+  // The account commands need no table.
+  EXPECT_EQ(std::system((Quote(binary) + " accounts list --data-dir " + Quote(dir) + " > /dev/null 2>&1").c_str()), 0);
   fs::create_directories(tmp_.path() + "/opt/share/zabberwick-server");
   fs::copy_file(fs::path(ZWS_BINARY).parent_path() / "level_limits.json",
                 tmp_.path() + "/opt/share/zabberwick-server/level_limits.json");
