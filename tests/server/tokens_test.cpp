@@ -1,7 +1,8 @@
 // Logins end when they should, on every instance at once: a logout, a new
 // password and a removed account end both the identity service's access
-// tokens and the backend's authentication tokens; wrong passwords slow the
-// guessing address, never the owner signing in from elsewhere.
+// tokens and the backend's authentication tokens. A player's tokens share one
+// request limit; wrong passwords slow the guessing address, never the owner
+// signing in from elsewhere.
 #include <functional>
 
 #include "identity_fixture.h"
@@ -19,6 +20,20 @@ TEST_P(ServerTest, ABackendLogoutEndsThatTokenOnly) {
   EXPECT_EQ(Submit(first, 1, 1, 200).status, 401);
   EXPECT_EQ(Call("GET", "/tables/AllTimeHighscores", "", second).status, 200);
   EXPECT_EQ(Call("POST", "/.auth/logout", "", "").status, 401);
+}
+
+TEST_P(ServerTest, APlayersTokensShareOneRequestLimit) {
+  StartServer({"--requests-per-minute", "4"});
+  auto [first, user] = Login("tok-alice");
+  auto [second, same] = Login("tok-alice");
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(Call("GET", "/tables/AllTimeHighscores", "", first).status, 200) << i;
+  EXPECT_EQ(Call("GET", "/tables/AllTimeHighscores", "", first).status, 429);
+  EXPECT_EQ(Call("GET", "/tables/AllTimeHighscores", "", second).status, 429);  // a new login is no fresh burst
+  // Made-up tokens are refused as unknown and take nothing from anyone.
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(Call("GET", "/tables/AllTimeHighscores", "", "made-up-" + std::to_string(i)).status, 401);
+  auto [other, bob] = Login("tok-bob");
+  EXPECT_EQ(Call("GET", "/tables/AllTimeHighscores", "", other).status, 200);
 }
 
 TEST_P(ServerTest, TheHealthRouteAnswersWithoutALogin) {
