@@ -52,12 +52,21 @@ class ScaleOutTest : public ServerTest {
     for (int i = 0; i < kPlayers; ++i) graph_->Add("tok-" + std::to_string(i), {"fb-" + std::to_string(i), "P", {}});
     ASSERT_TRUE(graph_->Start());
     database_ = FreshDatabase();
+  }
+
+  // The instances, checking tokens with the Graph stand-in or, with
+  // identity, with their own identity service; then the proxy in front.
+  void StartInstances(bool identity) {
     for (int i = 0; i < kInstances; ++i) {
-      instances_.push_back(std::make_unique<zw_test::ServerProcess>(zw_test::ServerSetup{
-          .graphUrl = graph_->Url(),
-          .graphCaFile = ca_->caFile(),
-          .database = database_,
-          .extra = {"--plain-http", "--trusted-proxy", "127.0.0.1", "--db-connections", "2"}}));
+      zw_test::ServerSetup setup{.database = database_,
+                                 .extra = {"--plain-http", "--trusted-proxy", "127.0.0.1", "--db-connections", "2"}};
+      if (identity) {
+        setup.extra.insert(setup.extra.end(), {"--identity", "--device-poll-seconds", "1"});
+      } else {
+        setup.graphUrl = graph_->Url();
+        setup.graphCaFile = ca_->caFile();
+      }
+      instances_.push_back(std::make_unique<zw_test::ServerProcess>(setup));
       ASSERT_GT(instances_.back()->port(), 0) << zw_test::ReadText(instances_.back()->log());
     }
     StartProxy();
@@ -100,9 +109,43 @@ class ScaleOutTest : public ServerTest {
     return Exchange(cli, method, path, body, token);
   }
   // A request to one instance directly.
-  Answer Direct(int instance, const std::string& method, const std::string& path, const std::string& token) {
+  Answer Direct(int instance, const std::string& method, const std::string& path, const std::string& token,
+                const std::string& body = "") {
     httplib::Client cli("127.0.0.1", instances_[instance]->port());
-    return Exchange(cli, method, path, "", token);
+    return Exchange(cli, method, path, body, token);
+  }
+  // A form post to one instance's device page, from a client behind the
+  // proxy at `from`, with a fresh page session; the page.
+  std::string SignIn(int instance, const std::string& from, const std::string& userCode, const std::string& password,
+                     int& status) {
+    httplib::Client cli("127.0.0.1", instances_[instance]->port());
+    auto page = cli.Get("/device");
+    status = 0;
+    if (!page) return "";
+    const std::string cookie = page->get_header_value("Set-Cookie");
+    const std::string key = "name=\"form_token\" value=\"";
+    const size_t at = page->body.find(key) + key.size();
+    const std::string formToken = page->body.substr(at, 64);
+    auto res = cli.Post("/device", {{"Cookie", cookie.substr(0, cookie.find(';'))}, {"X-Forwarded-For", from}},
+                        "form_token=" + formToken + "&account=alice&password=" +
+                            httplib::detail::encode_query_param(password) + "&user_code=" + userCode,
+                        "application/x-www-form-urlencoded");
+    if (!res) return "";
+    status = res->status;
+    if (res->status != 200) return res->body;
+    // Confirm with the ticket of the page.
+    const std::string tkey = "name=\"ticket\" value=\"";
+    const size_t t = res->body.find(tkey);
+    if (t == std::string::npos) return res->body;
+    auto confirmed = cli.Post("/device/confirm", {{"Cookie", cookie.substr(0, cookie.find(';'))}},
+                              "form_token=" + formToken + "&ticket=" + res->body.substr(t + tkey.size(), 64) +
+                                  "&decision=confirm",
+                              "application/x-www-form-urlencoded");
+    status = confirmed ? confirmed->status : 0;
+    return confirmed ? confirmed->body : "";
+  }
+  nlohmann::json DeviceCodes(int instance) {
+    return Direct(instance, "POST", "/v2.10/device/login?access_token=1%7C2", "").body;
   }
   template <class Client>
   static Answer Exchange(Client& cli, const std::string& method, const std::string& path, const std::string& body,
@@ -148,6 +191,7 @@ class ScaleOutTest : public ServerTest {
 };
 
 TEST_F(ScaleOutTest, NoAcknowledgedInsertIsLostWhileAnInstanceIsKilledAndLogoutsReachEveryInstance) {
+  StartInstances(false);
   constexpr int kScores = 15;
   std::vector<std::string> tokens;
   for (int i = 0; i < kPlayers; ++i) {
@@ -212,6 +256,54 @@ TEST_F(ScaleOutTest, NoAcknowledgedInsertIsLostWhileAnInstanceIsKilledAndLogouts
   for (int i = 0; i < kInstances; ++i) EXPECT_EQ(Direct(i, "GET", "/tables/AllTimeHighscores", token).status, 401) << i;
   EXPECT_EQ(Through("GET", "/tables/AllTimeHighscores", "", token).status, 401);
   EXPECT_EQ(Through("GET", "/tables/AllTimeHighscores", "", tokens[1]).status, 200);  // others stay logged in
+}
+
+TEST_F(ScaleOutTest, DeviceLoginsLogoutsAndPasswordDelaysAreSharedByEveryInstance) {
+  StartInstances(true);
+  const std::string cmd = std::string("echo 'correct horse battery' | '") + ZWS_BINARY + "' --database '" + database_ +
+                          "' accounts add alice --password-file - > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  // A code from one instance, confirmed on the page of a second, handed
+  // over to the polls of a third.
+  nlohmann::json codes = DeviceCodes(0);
+  ASSERT_TRUE(codes.contains("user_code")) << codes.dump();
+  int status = 0;
+  SignIn(1, "198.51.100.7", codes["user_code"], "correct horse battery", status);
+  ASSERT_EQ(status, 200);
+  Answer polled = Direct(2, "POST", "/v2.10/device/login_status?code=" + codes["code"].get<std::string>() +
+                                        "&access_token=1%7C2", "");
+  ASSERT_EQ(polled.status, 200) << polled.text;
+  const std::string access = polled.body["access_token"];
+  Answer session = Direct(0, "POST", "/.auth/login/facebook", "", nlohmann::json{{"access_token", access}}.dump());
+  ASSERT_EQ(session.status, 200) << session.text;
+  const std::string backendToken = session.body["authenticationToken"];
+
+  // A logout through one instance ends both tokens on the others at once.
+  httplib::Client cli("127.0.0.1", instances_[1]->port());
+  auto out = cli.Delete(("/v2.10/me/permissions?access_token=" + access).c_str());
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->status, 200);
+  EXPECT_EQ(Direct(2, "GET", "/v2.10/me?access_token=" + access, "").status, 401);
+  EXPECT_EQ(Direct(0, "GET", "/tables/AllTimeHighscores", backendToken).status, 401);
+  EXPECT_EQ(Through("GET", "/tables/AllTimeHighscores", "", backendToken).status, 401);
+
+  // Wrong passwords counted on one instance slow the guesser on another;
+  // the owner, from elsewhere, is not held up on a third.
+  int wrong = 0;
+  for (int c = 0; c < 2; ++c) {
+    const std::string userCode = DeviceCodes(c)["user_code"];
+    for (int i = 0; i < 3; ++i) {
+      SignIn(c, "203.0.113.66", userCode, "not the password", status);
+      wrong += status == 400;
+    }
+  }
+  ASSERT_EQ(wrong, 6);
+  const std::string guessCode = DeviceCodes(2)["user_code"];
+  const std::string page = SignIn(2, "203.0.113.66", guessCode, "correct horse battery", status);
+  EXPECT_EQ(status, 429);
+  EXPECT_NE(page.find("Too many wrong passwords from here."), std::string::npos);
+  SignIn(2, "198.51.100.7", guessCode, "correct horse battery", status);
+  EXPECT_EQ(status, 200);
 }
 
 }  // namespace
