@@ -160,6 +160,7 @@ HttpReply Identity::Handle(const GraphRequest& req) {
       Log("identity: storage error: " + e);
       return GraphError(500, 2, "Service temporarily unavailable");
     }
+    Log("identity: logout of account " + who->id + ": every login of it ended");
     return {200, R"({"success":true})"};
   }
   if (req.method != "GET") return GraphError(405, 100, "Unsupported " + req.method + " request.");
