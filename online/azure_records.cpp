@@ -15,6 +15,7 @@ bool FromJson(const nlohmann::json& j, AuthenticatedUser& user) {
   auto it = j.find("user");
   if (it == j.end() || !it->is_object() || !ReadField(*it, "userId", u.userId)) return false;
   if (u.authenticationToken.empty() || u.userId.empty()) return false;
+  ReadField(*it, "facebookId", u.facebookId);  // optional: older servers leave it out
   user = std::move(u);
   return true;
 }

@@ -7,6 +7,7 @@
 struct AuthenticatedUser {
   std::string authenticationToken;  // sent as "X-ZUMO-AUTH" on later requests
   std::string userId;               // the backend's id for the player
+  std::string facebookId;           // the player's social id, when the server names it
 };
 
 // Body of the custom API "RefreshFriends".

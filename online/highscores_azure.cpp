@@ -1,5 +1,6 @@
 #include "online/highscores_azure.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/analytics.h"
@@ -133,6 +134,7 @@ void HighscoresAzure::Update() {
     highscoresTimeSinceRefresh_ += dt;
   }
   if (upsertPending_ > 0) upsertPending_ -= dt;
+  if (!held_.empty() && upsertPending_ <= 0) SendHeld();
 }
 
 void HighscoresAzure::ReadLeaderboard() {
@@ -210,7 +212,9 @@ void HighscoresAzure::OnReadHighscoresCompleted(const AzureReply<std::vector<Hig
   scoresHighscores_ = reply.data;
   zw::Analytics::Get().CustomEvent("Azure.HighscoresCompleted:", {{"Delay", kPending - highscoresPending_}});
   highscoresPending_ = 0;
+  ownRowsRead_ = true;
   onHighscoresRefreshed.Raise();
+  SendHeld();
 }
 
 HighscoreDataModel HighscoresAzure::GetScore(int scene, int level, int score) const {
@@ -229,8 +233,36 @@ HighscoreDataModel HighscoresAzure::GetScore(int scene, int level, int score) co
   return row;
 }
 
+void HighscoresAzure::Hold(int scene, int level, int score) {
+  for (Held& h : held_) {
+    if (h.scene == scene && h.level == level) {
+      h.score = std::max(h.score, score);
+      return;
+    }
+  }
+  held_.push_back({scene, level, score});
+}
+
+void HighscoresAzure::SendHeld() {
+  ServiceAzure* service = ServiceAzure::Instance();
+  if (!ownRowsRead_ || !IsLoggedIn() || !service || service->FacebookUserId().empty()) return;
+  // One submission is in flight at a time: the rest wait for its reply.
+  while (!held_.empty() && upsertPending_ <= 0) {
+    const Held h = held_.front();
+    held_.erase(held_.begin());
+    UpsertScore(h.scene, h.level, h.score);
+  }
+}
+
 void HighscoresAzure::UpsertScore(int scene, int level, int score) {
   if (!IsLoggedIn()) return;
+  ServiceAzure* service = ServiceAzure::Instance();
+  if (!ownRowsRead_ || !service || service->FacebookUserId().empty()) {
+    // What the server holds is not known yet: sending now would re-send
+    // rows it has (and hear 409 for each).
+    Hold(scene, level, score);
+    return;
+  }
   const int held = GetHighscoreBySceneAndLevel(scene, level);
   if (held >= score) {
     zw::log::Info("UpsertScore: score (" + std::to_string(score) + ") <= current high score (" +
@@ -278,6 +310,7 @@ void HighscoresAzure::OnUpsertCompleted(const AzureReply<HighscoreDataModel>& re
   zw::Analytics::Get().CustomEvent("Azure.UpsertCompleted:", {{"Delay", kPending - upsertPending_}});
   upsertPending_ = 0;
   refreshLeaderboard_ = true;
+  SendHeld();
 }
 
 void HighscoresAzure::OnStateChange(PlayerState::PlayerStates state) {
@@ -293,6 +326,8 @@ void HighscoresAzure::OnLoginChange() {
   highscoresPending_ = 0;
   highscoresTimeSinceRefresh_ = 0;
   upsertPending_ = 0;
+  ownRowsRead_ = false;
+  held_.clear();
   ClearLists();
 }
 

@@ -61,9 +61,14 @@ class HighscoresAzure : public HighscoreTable {
 
   // ---- network side -------------------------------------------------------
   // Hands a new best score to the backend. Without a backend login it returns
-  // at once, sending and logging nothing. Tests stand in for the backend by
-  // overriding it.
+  // at once, sending and logging nothing. Until the player's own rows have
+  // been read once since the login (and the player's id is known) it holds
+  // the best score of each level instead and sends, after the read, only
+  // those the server does not hold already. Tests stand in for the backend
+  // by overriding it.
   void UpsertScore(int scene, int level, int score) override;
+  // Scores held until the first read of the own rows returns.
+  size_t HeldScores() const { return held_.size(); }
   // Ask for a leaderboard read / a read of the player's own rows.
   void RefreshLeaderboard() { refreshLeaderboard_ = true; }
   void RefreshHighscores() { refreshHighscores_ = true; }
@@ -116,6 +121,13 @@ class HighscoresAzure : public HighscoreTable {
   std::vector<HighscoreDataModel> scoresHighscores_;
   bool refreshLeaderboard_ = false;
   bool refreshHighscores_ = true;
+  bool ownRowsRead_ = false;  // since the login
+  struct Held {
+    int scene, level, score;
+  };
+  std::vector<Held> held_;
+  void Hold(int scene, int level, int score);
+  void SendHeld();
 
   static zw::Handle<HighscoresAzure> instance_;
 };

@@ -94,6 +94,9 @@ void ServiceAzure::OnLoginCompleted(const AzureReply<AuthenticatedUser>& reply) 
     return;
   }
   retryToken_.clear();
+  // The rows' integrity tag is made over the player's social id; without a
+  // social layer that knows it yet, the server's word is taken.
+  if (facebookUserId_.empty()) facebookUserId_ = reply.data.facebookId;
   zw::log::Info("ServiceAzure::OnLoginCompleted, logged in as " + reply.data.userId);
   SetIsLoggedIn(true);
 }
@@ -102,6 +105,14 @@ void ServiceAzure::Logout() {
   ++loginGeneration_;
   loginPending_ = false;
   retryToken_.clear();
+  facebookUserId_.clear();
+  if (client_ && client_->currentUser()) {
+    // The server ends the token too, so that it is worth nothing if it was copied.
+    client_->Send("POST", client_->appUrl() + "/.auth/logout", "{}", this, [](const zw::net::HttpResponse& r) {
+      if (r.status != 200) zw::log::Warning("ServiceAzure::Logout, the server did not end the login (status " +
+                                            std::to_string(r.status) + ")");
+    });
+  }
   if (client_) client_->SetCurrentUser(std::nullopt);
   SetIsLoggedIn(false);
 }

@@ -65,6 +65,7 @@ TEST=(
   python3
   clang
   libclang-rt-14-dev
+  haproxy
   lintian
   appstream
   desktop-file-utils

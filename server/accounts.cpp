@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "server/password_hash.h"
+#include "server/revocation.h"
 #include "server/secret.h"
 
 namespace zws {
@@ -126,10 +127,18 @@ std::string Accounts::Add(const std::string& rawName, const std::string& passwor
 }
 
 std::string Accounts::Remove(const std::string& name) {
-  DbResult r = db_.Exec("DELETE FROM identity_accounts WHERE name = ? RETURNING id", {NormalName(name)});
-  if (!r.ok) return "storage error: " + r.error;
-  return r.rows.empty() ? "there is no account " + NormalName(name) : "";
+  std::string error;
+  std::optional<Account> found = ByName(name, error);
+  if (!error.empty()) return "storage error: " + error;
+  if (!found) return "there is no account " + NormalName(name);
+  // Its logins end and its scores go first; the account row last, so a
+  // removal cut short can be run again.
+  if (std::string e = RemoveAccountData(db_, found->id); !e.empty()) return "storage error: " + e;
+  DbResult r = db_.Exec("DELETE FROM identity_accounts WHERE id = ?", {found->id});
+  return r.ok ? "" : "storage error: " + r.error;
 }
+
+std::string Accounts::EndLogins(const std::string& accountId) { return EndAccountLogins(db_, accountId); }
 
 std::string Accounts::SetPassword(const std::string& name, const std::string& password) {
   if (password.size() < 8) return "a password has at least 8 characters";
@@ -137,8 +146,8 @@ std::string Accounts::SetPassword(const std::string& name, const std::string& pa
                         {HashPassword(password), NormalName(name)});
   if (!r.ok) return "storage error: " + r.error;
   if (r.rows.empty()) return "there is no account " + NormalName(name);
-  // A new password ends every login made with the old one.
-  db_.Exec("DELETE FROM identity_tokens WHERE account_id = ?", {*r.rows[0][0]});
+  // A new password ends every login made with the old one, the backend's too.
+  if (std::string e = EndAccountLogins(db_, *r.rows[0][0]); !e.empty()) return "storage error: " + e;
   return "";
 }
 

@@ -37,6 +37,7 @@ class Accounts {
   // that nobody will ever type (a seeded player's) may take fewer.
   std::string Add(const std::string& name, const std::string& password, const std::string& displayName,
                   Account* made = nullptr, int passwordIterations = kPasswordIterations);
+  // Removes the account with its logins, scores and friends rows.
   std::string Remove(const std::string& name);
   std::string SetPassword(const std::string& name, const std::string& password);
   // Empty bytes remove the picture; otherwise a PNG or JPEG of at most 1 MB.
@@ -59,6 +60,9 @@ class Accounts {
   std::optional<Account> TokenHolder(const std::string& token, std::string& error);
   // Ends the login of this token. "" on success.
   std::string RevokeToken(const std::string& token);
+  // Ends every login of the account: its access tokens and its backend
+  // authentication tokens. "" on success.
+  std::string EndLogins(const std::string& accountId);
 
   static std::string NormalName(const std::string& name);  // lower case
   static bool ValidName(const std::string& name);

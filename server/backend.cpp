@@ -7,6 +7,7 @@
 
 #include "online/change_id.h"
 #include "online/row_json.h"
+#include "server/client_address.h"
 #include "server/log.h"
 #include "server/secret.h"
 
@@ -39,6 +40,7 @@ const char* kSchema[] = {
     "\"userId\" TEXT NOT NULL, \"facebookId\" TEXT NOT NULL, \"facebookFriendId\" TEXT NOT NULL, "
     "\"facebookFriendName\" TEXT NOT NULL, \"testData\" TEXT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS friends_user ON friends (\"userId\")",
+    "CREATE INDEX IF NOT EXISTS tokens_user ON tokens (user_id)",
 };
 
 int64_t Now() { return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count(); }
@@ -101,7 +103,7 @@ std::string Backend::Migrate() {
 }
 
 Reply Backend::Login(const std::string& provider, const std::string& body, const std::string& clientAddress) {
-  if (!logins_.Allow("login:" + clientAddress)) return Error(429, "too many logins; try again later");
+  if (!logins_.Allow("login:" + AddressKey(clientAddress))) return Error(429, "too many logins; try again later");
   if (provider != "facebook") return Error(404, "unknown login provider");
   json j = json::parse(body, nullptr, false);
   if (!j.is_object() || !j.contains("access_token") || !j["access_token"].is_string() ||
@@ -147,7 +149,21 @@ Reply Backend::Login(const std::string& provider, const std::string& body, const
   ordered_json out;
   out["authenticationToken"] = token;
   out["user"]["userId"] = userId;
+  out["user"]["facebookId"] = me->id;  // the id the game's rows must carry
   return {200, Dump(out)};
+}
+
+Reply Backend::Logout(const std::string& token) {
+  if (token.empty()) return Error(401, "log in first (X-ZUMO-AUTH)");
+  DbResult r = db_.Exec("DELETE FROM tokens WHERE token_hash = ?", {Sha256Hex(token)});
+  if (!r.ok) return Error(500, "storage error");
+  return {200, "{}"};
+}
+
+Reply Backend::Health() {
+  DbResult r = db_.Exec("SELECT 1");
+  if (!r.ok) return Error(503, "storage unavailable");
+  return {200, R"({"status":"ok"})"};
 }
 
 std::optional<User> Backend::Authenticate(const std::string& token, Reply& error) {
@@ -156,10 +172,6 @@ std::optional<User> Backend::Authenticate(const std::string& token, Reply& error
     return std::nullopt;
   }
   const std::string hash = Sha256Hex(token);
-  if (!requests_.Allow(hash)) {
-    error = Error(429, "too many requests; slow down");
-    return std::nullopt;
-  }
   DbResult r = db_.Exec(
       "SELECT u.id, u.facebook_id, u.global_leaderboard FROM tokens t JOIN users u ON u.id = t.user_id "
       "WHERE t.token_hash = ? AND t.expires_at >= ?",
@@ -172,7 +184,14 @@ std::optional<User> Backend::Authenticate(const std::string& token, Reply& error
     error = Error(401, "unknown or expired authentication token");
     return std::nullopt;
   }
-  return User{*r.rows[0][0], *r.rows[0][1], *r.rows[0][2] != "0"};
+  User user{*r.rows[0][0], *r.rows[0][1], *r.rows[0][2] != "0"};
+  // Counted per account, and only once the token is known to be one: made-up
+  // tokens make no buckets.
+  if (!requests_.Allow("user:" + user.userId)) {
+    error = Error(429, "too many requests; slow down");
+    return std::nullopt;
+  }
+  return user;
 }
 
 Reply Backend::Query(const std::string& table, const std::multimap<std::string, std::string>& params,
@@ -224,12 +243,15 @@ Reply Backend::InsertHighscore(const User& user, const std::string& body) {
   if (!j.is_object() || !FromJson(j, row)) return Error(400, "the body is not a high-score row");
   for (const char* key : {"scene", "level", "score", "changeId"})
     if (!j.contains(key)) return Error(400, std::string("the row has no ") + key);
-  if (!row.facebookId.empty() && row.facebookId != user.facebookId)
-    return Error(403, "the row's facebookId is not the logged-in player's");
+  if (row.facebookId.empty())
+    return Error(400, "the row has no facebookId (its changeId must be made over the player's id)");
+  if (row.facebookId != user.facebookId) return Error(403, "the row's facebookId is not the logged-in player's");
   if (ChangeId(row.facebookId, row.scene, row.level, row.score, config_.changeIdSeparators) != row.changeId)
     return Error(400, "changeId does not match the row");
-  const int max = limits_.MaxScore(row.scene, row.level);
-  if (row.score < 0 || row.score > max)
+  const std::optional<int> max = limits_.MaxScore(row.scene, row.level);
+  if (!max)
+    return Error(422, "scene " + std::to_string(row.scene) + " level " + std::to_string(row.level) + " is not a level");
+  if (row.score < 0 || row.score > *max)
     return Error(422, "score " + std::to_string(row.score) + " is not possible on scene " + std::to_string(row.scene) +
                           " level " + std::to_string(row.level));
 

@@ -19,7 +19,7 @@ namespace zws {
 struct BackendConfig {
   std::string changeIdSeparators;  // three characters, the same as the game's
   int tokenLifetimeSeconds = 7 * 24 * 3600;
-  int requestsPerMinute = 600;     // per authentication token
+  int requestsPerMinute = 600;     // per account
   int loginsPerMinute = 30;        // per client address
 };
 
@@ -41,6 +41,10 @@ class Backend {
   std::string Migrate();
 
   Reply Login(const std::string& provider, const std::string& body, const std::string& clientAddress);
+  // Ends the login of this authentication token.
+  Reply Logout(const std::string& token);
+  // 200 while the database answers (for a load balancer's checks), else 503.
+  Reply Health();
   Reply Query(const std::string& table, const std::multimap<std::string, std::string>& params, const std::string& token);
   Reply Insert(const std::string& table, const std::string& body, const std::string& token);
   Reply Api(const std::string& name, const std::string& body, const std::string& token);

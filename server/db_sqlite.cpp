@@ -1,9 +1,15 @@
 // SQLite storage: one file in WAL mode, one connection shared under a lock.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 #include "server/db.h"
+#include "server/log.h"
 
 namespace zws {
 namespace {
@@ -59,9 +65,29 @@ class SqliteDb : public Db {
   std::mutex mutex_;
 };
 
+// The file holds password and token hashes: it is made readable by its
+// owner only (SQLite gives its -wal and -shm files the same mode), and an
+// older one that others could read is made so.
+std::string MakePrivate(const std::string& path) {
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) != 0) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) return "cannot create " + path + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+  }
+  for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || (st.st_mode & 077) == 0) continue;
+    if (::chmod(file.c_str(), st.st_mode & 0700) != 0) return "cannot make " + file + " private: " + std::strerror(errno);
+    Log("made " + file + " readable by its owner only (it was readable by others)");
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string OpenSqlite(const std::string& path, std::unique_ptr<Db>& out) {
+  if (std::string e = MakePrivate(path); !e.empty()) return e;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                       nullptr) != SQLITE_OK) {

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "server/avatar.h"
+#include "server/client_address.h"
 #include "server/log.h"
 #include "server/secret.h"
 
@@ -123,10 +124,6 @@ std::optional<Account> Identity::Holder(const GraphRequest& req, HttpReply& erro
     error = GraphError(400, 2500, "An active access token must be used to query information about the current user.");
     return std::nullopt;
   }
-  if (!requests_.Allow("token:" + Sha256Hex(token))) {
-    error = GraphError(429, 4, "Application request limit reached");
-    return std::nullopt;
-  }
   std::string why;
   std::optional<Account> who = accounts_.TokenHolder(token, why);
   if (!why.empty()) {
@@ -136,6 +133,12 @@ std::optional<Account> Identity::Holder(const GraphRequest& req, HttpReply& erro
   }
   if (!who) {
     error = GraphError(401, 190, "Invalid OAuth access token.");
+    return std::nullopt;
+  }
+  // Counted per account, and only once the token is known to be one: made-up
+  // tokens make no buckets.
+  if (!requests_.Allow("account:" + who->id)) {
+    error = GraphError(429, 4, "Application request limit reached");
     return std::nullopt;
   }
   return who;
@@ -148,15 +151,16 @@ HttpReply Identity::Handle(const GraphRequest& req) {
     return p == "/device/login" ? DeviceLogin(req) : DeviceStatus(req);
   }
   if (p == "/me/permissions" && req.method == "DELETE") {
-    // A logout: the token's login ends here.
+    // A logout takes the app's permissions away: every login of the account
+    // ends, its backend logins too.
     HttpReply error;
-    if (!Holder(req, error)) return error;
-    std::string token = Param(req, "access_token");
-    if (token.empty()) token = req.bearer;
-    if (std::string e = accounts_.RevokeToken(token); !e.empty()) {
+    std::optional<Account> who = Holder(req, error);
+    if (!who) return error;
+    if (std::string e = accounts_.EndLogins(who->id); !e.empty()) {
       Log("identity: storage error: " + e);
       return GraphError(500, 2, "Service temporarily unavailable");
     }
+    Log("identity: logout of account " + who->id + ": every login of it ended");
     return {200, R"({"success":true})"};
   }
   if (req.method != "GET") return GraphError(405, 100, "Unsupported " + req.method + " request.");
@@ -267,7 +271,7 @@ HttpReply Identity::DeviceLogin(const GraphRequest& req) {
   if (Param(req, "access_token").empty())
     return GraphError(400, 2500, "An app access token (APP_ID|CLIENT_TOKEN) is required.");
   if (!AppTokenOk(req)) return GraphError(401, 190, "Invalid OAuth access token.");
-  if (!deviceLogins_.Allow("device:" + req.clientAddress)) return GraphError(429, 4, "Application request limit reached");
+  if (!deviceLogins_.Allow("device:" + AddressKey(req.clientAddress))) return GraphError(429, 4, "Application request limit reached");
   std::optional<DeviceCodes> codes = flow_.Start();
   if (!codes) return GraphError(500, 2, "Service temporarily unavailable");
   ordered_json j;

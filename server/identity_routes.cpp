@@ -1,6 +1,7 @@
 #include "server/identity_routes.h"
 
 #include "server/device_page.h"
+#include "server/http_client_address.h"
 #include "server/log.h"
 #include "server/secret.h"
 #include "server/url_params.h"
@@ -61,6 +62,11 @@ std::string IdentityRoutes::RequestBase(const httplib::Request& req) const {
   return std::string(config_.plainHttp ? "http://" : "https://") + host;
 }
 
+std::string IdentityRoutes::ClientAddress(const httplib::Request& req) const {
+  static const TrustedProxies kNone;
+  return ClientAddressOf(req, config_.proxies ? *config_.proxies : kNone);
+}
+
 void IdentityRoutes::Graph(const httplib::Request& req, httplib::Response& res, const std::string& path) {
   GraphRequest g;
   g.method = req.method;
@@ -69,7 +75,7 @@ void IdentityRoutes::Graph(const httplib::Request& req, httplib::Response& res, 
   const std::string auth = req.get_header_value("Authorization");
   if (auth.rfind("Bearer ", 0) == 0) g.bearer = auth.substr(7);
   g.requestBase = RequestBase(req);
-  g.clientAddress = req.remote_addr;
+  g.clientAddress = ClientAddress(req);
   HttpReply r = identity_.Handle(g);
   res.status = r.status;
   if (r.status == 401) res.set_header("WWW-Authenticate", "OAuth \"Facebook Platform\" \"invalid_token\"");
@@ -127,7 +133,8 @@ void IdentityRoutes::SignIn(const httplib::Request& req, httplib::Response& res)
     again.error = sentence;
     Page(res, status, SignInPage(again));
   };
-  if (!pagePosts_.Allow("page:" + req.remote_addr)) return fail(429, "Too many tries. Wait a minute and try again.");
+  const std::string address = ClientAddress(req);
+  if (!pagePosts_.Allow("page:" + AddressKey(address))) return fail(429, "Too many tries. Wait a minute and try again.");
   switch (flow_.Check(typed)) {
     case CodeState::Unknown:
       return fail(400, "That code is not right. Check the code on your screen and try again.");
@@ -140,17 +147,24 @@ void IdentityRoutes::SignIn(const httplib::Request& req, httplib::Response& res)
     case CodeState::Open:
       break;
   }
-  const std::string accountKey = "account:" + Accounts::NormalName(account);
-  if (!passwordTries_.Peek(accountKey)) return fail(429, "Too many tries. Wait a minute and try again.");
+  // Wrong passwords slow down the addresses they came from, never the owner
+  // on a device of their own.
+  const std::string accountKey = Accounts::NormalName(account.substr(0, 64));
+  const int64_t wait = delay_.WaitMs(accountKey, address, UnixMillis());
+  if (wait < 0) return fail(500, "Something went wrong on the server. Try again in a moment.");
+  if (wait > 0)
+    return fail(429, "Too many wrong passwords from here. Wait " + std::to_string((wait + 999) / 1000) +
+                         " seconds and try again.");
   std::string why;
   std::optional<Account> who = accounts_.CheckPassword(account, Get(form, "password"), why);
   if (!why.empty()) return fail(500, "Something went wrong on the server. Try again in a moment.");
   if (!who) {
-    passwordTries_.Allow(accountKey);
+    delay_.Failed(accountKey, address, UnixMillis());
     flow_.Failed(typed);
     Log("identity: wrong password on the device page");
     return fail(400, "That account name or password is wrong.");
   }
+  delay_.Succeeded(accountKey);
   const std::string ticket = flow_.Ticket(typed, who->id);
   if (ticket.empty()) return fail(400, "That code has expired. Start the login again on your device to get a new one.");
   Page(res, 200, ConfirmPage(token, ticket, who->displayName, ShownCode(normal)));

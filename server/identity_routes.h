@@ -6,8 +6,10 @@
 #include <httplib.h>
 
 #include "server/accounts.h"
+#include "server/client_address.h"
 #include "server/device_flow.h"
 #include "server/identity.h"
+#include "server/login_delay.h"
 #include "server/rate_limit.h"
 
 namespace zws {
@@ -15,22 +17,24 @@ namespace zws {
 struct IdentityRoutesConfig {
   bool plainHttp = false;          // no Secure cookie flag; "http://" addresses
   int pagePostsPerMinute = 30;     // form posts per client address
-  int passwordTriesPerMinute = 10; // wrong passwords per account
+  const TrustedProxies* proxies = nullptr;  // whose X-Forwarded-For is believed
 };
 
 class IdentityRoutes {
  public:
-  IdentityRoutes(Identity& identity, Accounts& accounts, DeviceFlow& flow, IdentityRoutesConfig config)
+  IdentityRoutes(Identity& identity, Accounts& accounts, DeviceFlow& flow, LoginDelay& delay,
+                 IdentityRoutesConfig config)
       : identity_(identity),
         accounts_(accounts),
         flow_(flow),
+        delay_(delay),
         config_(config),
-        pagePosts_(config.pagePostsPerMinute),
-        passwordTries_(config.passwordTriesPerMinute) {}
+        pagePosts_(config.pagePostsPerMinute) {}
   void Mount(httplib::Server& server);
 
  private:
   std::string RequestBase(const httplib::Request& req) const;
+  std::string ClientAddress(const httplib::Request& req) const;
   void Graph(const httplib::Request& req, httplib::Response& res, const std::string& path);
   void ShowForm(const httplib::Request& req, httplib::Response& res);
   void SignIn(const httplib::Request& req, httplib::Response& res);
@@ -43,9 +47,9 @@ class IdentityRoutes {
   Identity& identity_;
   Accounts& accounts_;
   DeviceFlow& flow_;
+  LoginDelay& delay_;
   IdentityRoutesConfig config_;
   RateLimit pagePosts_;
-  RateLimit passwordTries_;
 };
 
 }  // namespace zws

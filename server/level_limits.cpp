@@ -29,9 +29,10 @@ std::string LevelLimits::Load(const std::string& path) {
   return "";
 }
 
-int LevelLimits::MaxScore(int scene, int level) const {
+std::optional<int> LevelLimits::MaxScore(int scene, int level) const {
   auto it = max_.find({scene, level});
-  return it == max_.end() ? 0 : it->second;
+  if (it == max_.end()) return std::nullopt;
+  return it->second;
 }
 
 }  // namespace zws

@@ -18,10 +18,12 @@
 #include "online/change_id.h"
 #include "server/backend.h"
 #include "server/db.h"
+#include "server/http_client_address.h"
 #include "server/identity_cli.h"
 #include "server/identity_routes.h"
 #include "server/log.h"
 #include "server/seed_scores.h"
+#include "server/startup_checks.h"
 #include "server/tls_cert.h"
 #include "server/url_params.h"
 
@@ -37,13 +39,14 @@ struct Options {
   bool plainHttp = false;
   std::string graphUrl;
   std::string graphCaFile;
-  std::string levelLimits = ZWS_DEFAULT_LEVEL_LIMITS;
+  std::string levelLimits;  // empty: found in the data folder, beside the binary or in the share folder
   std::string separators = std::string(kDefaultChangeIdSeparators);
   int requestsPerMinute = 600;
   int loginsPerMinute = 30;
   int tokenHours = 24 * 7;
   size_t maxBodyBytes = 16 * 1024;
   int dbConnections = 4;
+  std::vector<std::string> trustedProxies;
 };
 
 std::string Token(const httplib::Request& req) { return req.get_header_value("X-ZUMO-AUTH"); }
@@ -77,15 +80,19 @@ int main(int argc, char** argv) {
   app.add_flag("--plain-http", o.plainHttp, "Serve plain HTTP (only behind a TLS proxy)");
   app.add_option("--graph-url", o.graphUrl, "Base URL of the Graph API that checks access tokens (not with --identity)");
   app.add_option("--graph-ca-file", o.graphCaFile, "One more CA to trust for the Graph API");
-  app.add_option("--level-limits", o.levelLimits, "Best possible score of each level (JSON)")->capture_default_str();
+  app.add_option("--level-limits", o.levelLimits,
+                 "Best possible score of each level (JSON); default: level_limits.json in the data folder, beside "
+                 "the binary or in ../share/zabberwick-server");
   app.add_option("--change-id-separators", o.separators, "The three changeId separators, as the game's")
       ->capture_default_str();
-  app.add_option("--requests-per-minute", o.requestsPerMinute, "Requests per authentication token a minute (0: no limit)")
+  app.add_option("--requests-per-minute", o.requestsPerMinute, "Requests per account a minute (0: no limit)")
       ->capture_default_str();
   app.add_option("--logins-per-minute", o.loginsPerMinute, "Logins per client address a minute (0: no limit)")
       ->capture_default_str();
   app.add_option("--token-hours", o.tokenHours, "Lifetime of an authentication token")->capture_default_str();
   app.add_option("--max-body-bytes", o.maxBodyBytes, "Longest request body accepted")->capture_default_str();
+  app.add_option("--trusted-proxy", o.trustedProxies,
+                 "Address or network of a reverse proxy whose X-Forwarded-For names the client (repeatable)");
   zws::IdentityOptions identity;
   zws::AddIdentityOptions(app, identity);
   try {
@@ -107,17 +114,33 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zabberwick-server: give --cert and --key together\n");
     return 2;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(o.dataDir, ec);
-  if (ec) {
-    std::fprintf(stderr, "zabberwick-server: cannot create %s: %s\n", o.dataDir.c_str(), ec.message().c_str());
+  zws::TrustedProxies proxies;
+  for (const std::string& p : o.trustedProxies) {
+    if (std::string e = proxies.Add(p); !e.empty()) {
+      std::fprintf(stderr, "zabberwick-server: --trusted-proxy: %s\n", e.c_str());
+      return 2;
+    }
+  }
+  if (std::string e = zws::PrepareDataDir(o.dataDir); !e.empty()) {
+    std::fprintf(stderr, "zabberwick-server: %s\n", e.c_str());
     return 1;
   }
 
+  // The account commands need no level table; the server does.
   zws::LevelLimits limits;
-  if (std::string e = limits.Load(o.levelLimits); !e.empty()) {
-    std::fprintf(stderr, "zabberwick-server: level limits: %s\n", e.c_str());
-    return 1;
+  if (!command) {
+    if (o.levelLimits.empty()) o.levelLimits = zws::FindLevelLimits(o.dataDir);
+    if (o.levelLimits.empty()) {
+      std::string looked;
+      for (const std::string& c : zws::LevelLimitsCandidates(o.dataDir)) looked += (looked.empty() ? "" : ", ") + c;
+      std::fprintf(stderr, "zabberwick-server: level limits: none found (looked for %s); give --level-limits\n",
+                   looked.c_str());
+      return 1;
+    }
+    if (std::string e = limits.Load(o.levelLimits); !e.empty()) {
+      std::fprintf(stderr, "zabberwick-server: level limits: %s\n", e.c_str());
+      return 1;
+    }
   }
 
   std::unique_ptr<zws::Db> db;
@@ -127,8 +150,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zabberwick-server: %s\n", dbError.c_str());
     return 1;
   }
-  if (command) return zws::RunIdentityCommand(app, *db, identity);
-
   // The identity service, when on, answers the server's own token checks.
   zws::Accounts accounts(*db);
   zws::DeviceFlow deviceFlow(*db, identity.flow);
@@ -136,9 +157,11 @@ int main(int argc, char** argv) {
   identity.service.requestsPerMinute = o.requestsPerMinute;
   identity.service.deviceLoginsPerMinute = o.loginsPerMinute;
   zws::Identity identityService(accounts, deviceFlow, identity.service);
-  zws::IdentityRoutes identityRoutes(identityService, accounts, deviceFlow, {.plainHttp = o.plainHttp});
+  zws::LoginDelay loginDelay(*db);
+  zws::IdentityRoutes identityRoutes(identityService, accounts, deviceFlow, loginDelay,
+                                     {.plainHttp = o.plainHttp, .proxies = &proxies});
   if (identity.enabled) {
-    for (std::string e : {accounts.Migrate(), deviceFlow.Migrate()}) {
+    for (std::string e : {accounts.Migrate(), deviceFlow.Migrate(), loginDelay.Migrate()}) {
       if (!e.empty()) {
         std::fprintf(stderr, "zabberwick-server: cannot set up the identity tables: %s\n", e.c_str());
         return 1;
@@ -152,6 +175,13 @@ int main(int argc, char** argv) {
                         .loginsPerMinute = o.loginsPerMinute});
   if (std::string e = backend.Migrate(); !e.empty()) {
     std::fprintf(stderr, "zabberwick-server: cannot set up the database: %s\n", e.c_str());
+    return 1;
+  }
+  // The commands end an account's backend logins too: the backend's tables
+  // are made first.
+  if (command) return zws::RunIdentityCommand(app, *db, identity);
+  if (std::string e = zws::CheckWritable(*db); !e.empty()) {
+    std::fprintf(stderr, "zabberwick-server: the database cannot be written (%s); not starting\n", e.c_str());
     return 1;
   }
 
@@ -194,12 +224,17 @@ int main(int argc, char** argv) {
   s.set_tcp_nodelay(true);  // an answer's head and body go out at once, not one delayed-ACK wait apart
   s.set_write_timeout(10);
   s.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+    if (req.path == "/health" && res.status == 200) return;  // a load balancer asks every few seconds
     // Never headers or bodies; secrets in the query are redacted.
     zws::Log(req.method + " " + zws::RedactedTarget(req.target) + " " + std::to_string(res.status));
   });
   s.Post(R"(/\.auth/login/([A-Za-z]+))", [&](const httplib::Request& req, httplib::Response& res) {
-    Send(res, backend.Login(req.matches[1], req.body, req.remote_addr));
+    Send(res, backend.Login(req.matches[1], req.body, zws::ClientAddressOf(req, proxies)));
   });
+  s.Post("/.auth/logout", [&](const httplib::Request& req, httplib::Response& res) {
+    Send(res, backend.Logout(Token(req)));
+  });
+  s.Get("/health", [&](const httplib::Request&, httplib::Response& res) { Send(res, backend.Health()); });
   s.Get(R"(/tables/([A-Za-z]+))", [&](const httplib::Request& req, httplib::Response& res) {
     Send(res, backend.Query(req.matches[1], zws::QueryParams(req.target), Token(req)));
   });

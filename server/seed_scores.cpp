@@ -16,6 +16,7 @@
 #include "server/backend.h"
 #include "server/db.h"
 #include "server/level_limits.h"
+#include "server/startup_checks.h"
 
 namespace zws {
 namespace {
@@ -61,7 +62,7 @@ int Usage(const std::string& what) {
 int RunSeedScores(int argc, char** argv) {
   std::string dataDir = "zabberwick-server-data";
   std::string database;
-  std::string levelLimits = ZWS_DEFAULT_LEVEL_LIMITS;
+  std::string levelLimits;  // empty: found beside the binary or in the data folder
   std::string separators = std::string(kDefaultChangeIdSeparators);
   std::string friendsOf;
   int scene = 1, level = 1, players = 200, friends = 5;
@@ -77,7 +78,8 @@ int RunSeedScores(int argc, char** argv) {
   app.add_option("--data-dir", dataDir, "The server's data folder (its SQLite file)")->capture_default_str();
   app.add_option("--database", database, "A PostgreSQL URL instead (or ZABBERWICK_DATABASE_URL)")
       ->envname("ZABBERWICK_DATABASE_URL");
-  app.add_option("--level-limits", levelLimits, "Best possible score of each level (JSON)")->capture_default_str();
+  app.add_option("--level-limits", levelLimits,
+                 "Best possible score of each level (JSON); default: level_limits.json in the data folder, beside the binary or in ../share/zabberwick-server");
   app.add_option("--change-id-separators", separators, "The three changeId separators, as the server's")
       ->capture_default_str();
   try {
@@ -91,13 +93,15 @@ int RunSeedScores(int argc, char** argv) {
   const std::string noFriend = "no account '" + friendsOf + "' for --friends-of (make it first: accounts add)";
   if (!friendsOf.empty() && database.empty() && !std::filesystem::exists(dataDir + "/scores.db")) return Fail(noFriend);
 
+  if (levelLimits.empty()) levelLimits = FindLevelLimits(dataDir);
+  if (levelLimits.empty()) return Fail("level limits: no level_limits.json found (give --level-limits)");
   LevelLimits limits;
   if (std::string e = limits.Load(levelLimits); !e.empty()) return Fail("level limits: " + e);
-  const int max = limits.MaxScore(scene, level);
+  const int max = limits.MaxScore(scene, level).value_or(0);
   if (max <= 0) return Fail("scene " + std::to_string(scene) + " level " + std::to_string(level) + " allows no score");
 
-  std::error_code ec;
-  if (database.empty()) std::filesystem::create_directories(dataDir, ec);
+  if (database.empty())
+    if (std::string e = PrepareDataDir(dataDir); !e.empty()) return Fail(e);
   std::unique_ptr<Db> db;
   const std::string dbError = database.empty() ? OpenSqlite(dataDir + "/scores.db", db) : OpenPostgres(database, 1, db);
   if (!dbError.empty()) return Fail(dbError);

@@ -86,22 +86,27 @@ void DeviceLoginProvider::OnCode(const FBResponse<FBDeviceLoginDataModel>& r) {
   userCode_ = r.Data.user_code;
   verificationUri_ = r.Data.verification_uri;
   interval_ = r.Data.interval > 0 ? r.Data.interval : kDefaultInterval;
-  secondsLeft_ = static_cast<float>(r.Data.expires_in > 0 ? r.Data.expires_in : 0);
-  pollIn_ = static_cast<float>(interval_);
+  const Clock::time_point now = Clock::now();
+  expiresAt_ = now + std::chrono::seconds(r.Data.expires_in > 0 ? r.Data.expires_in : 0);
+  nextPoll_ = now + std::chrono::seconds(interval_);
   polls_ = 0;
   pollPending_ = false;
   phase_ = Phase::Waiting;
 }
 
-void DeviceLoginProvider::Update(float dt) {
+float DeviceLoginProvider::secondsLeft() const {
+  if (phase_ != Phase::Waiting) return 0;
+  return std::max(0.f, std::chrono::duration<float>(expiresAt_ - Clock::now()).count());
+}
+
+void DeviceLoginProvider::Update(float) {
   if (phase_ != Phase::Waiting) return;
-  secondsLeft_ -= dt;
-  if (secondsLeft_ <= 0) {
+  const Clock::time_point now = Clock::now();
+  if (now >= expiresAt_) {
     Fail("The code has expired. Press Connect to get a new one.");
     return;
   }
-  pollIn_ -= dt;
-  if (pollIn_ <= 0 && !pollPending_) Poll();
+  if (now >= nextPoll_ && !pollPending_) Poll();
 }
 
 void DeviceLoginProvider::Poll() {
@@ -122,7 +127,7 @@ void DeviceLoginProvider::Poll() {
 void DeviceLoginProvider::OnPoll(const FBResponse<FBDeviceLoginStatusDataModel>& r) {
   pollPending_ = false;
   if (phase_ != Phase::Waiting) return;
-  pollIn_ = static_cast<float>(interval_);
+  nextPoll_ = Clock::now() + std::chrono::seconds(interval_);
   if (!r.IsError && !r.Data.access_token.empty()) {
     zw::log::Info("DeviceLoginProvider: the player confirmed the login");
     token_ = r.Data.access_token;
@@ -140,7 +145,7 @@ void DeviceLoginProvider::OnPoll(const FBResponse<FBDeviceLoginStatusDataModel>&
       return;
     case PollAnswer::SlowDown:
       interval_ += kSlowDownSeconds;
-      pollIn_ = static_cast<float>(interval_);
+      nextPoll_ = Clock::now() + std::chrono::seconds(interval_);
       return;
     case PollAnswer::Unreachable:
       zw::log::Warning("DeviceLoginProvider: status poll failed (" + HttpStatusName(r.StatusCode) +
@@ -170,7 +175,7 @@ void DeviceLoginProvider::ClearCode() {
   code_.clear();
   userCode_.clear();
   verificationUri_.clear();
-  secondsLeft_ = 0;
+  expiresAt_ = {};
   pollPending_ = false;
 }
 
@@ -185,6 +190,17 @@ void DeviceLoginProvider::Cancel() {
 
 void DeviceLoginProvider::LogOut(bool uninstall) {
   const bool was = phase_ == Phase::LoggedIn;
+  if (was && !token_.empty()) {
+    // The login ends on the server too: a copied token is then worth nothing.
+    owner_->FBApi<FBSuccessDataModel>(
+        "/me/permissions", "DELETE", nullptr,
+        [](const FBResponse<FBSuccessDataModel>& r) {
+          if (r.IsError)
+            zw::log::Warning("DeviceLoginProvider: the login service did not end the login (" +
+                             HttpStatusName(r.StatusCode) + ")");
+        },
+        token_);
+  }
   ++generation_;
   ClearCode();
   token_.clear();

@@ -6,9 +6,14 @@
 // `expires_in` runs out. A "pending" answer polls again, "slow down" waits
 // five seconds longer between polls from then on, a lost connection tries
 // again at the next poll; an expired, declined or refused login ends with a
-// plain sentence for the player. Cancel() drops a login on its way.
+// plain sentence for the player. Cancel() drops a login on its way. The
+// interval and the code's lifetime are counted on the steady clock, not in
+// frame time, so a run with a fixed frame time (headless, scripted) polls no
+// faster than a window does. LogOut() ends the token on the Graph as well
+// (DELETE /me/permissions) before forgetting it.
 //
 // The access token stays in memory only, for the length of the run.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,7 +55,7 @@ class DeviceLoginProvider : public LoginProvider {
   bool InProgress() const { return phase_ == Phase::Requesting || phase_ == Phase::Waiting; }
   const std::string& userCode() const { return userCode_; }
   const std::string& verificationUri() const { return verificationUri_; }
-  float secondsLeft() const { return secondsLeft_; }
+  float secondsLeft() const;
   int interval() const { return interval_; }
   int polls() const { return polls_; }
   // Why the last login ended without a token, as a sentence; "" otherwise.
@@ -75,8 +80,9 @@ class DeviceLoginProvider : public LoginProvider {
   std::string verificationUri_;
   std::string token_;
   int interval_ = kDefaultInterval;
-  float secondsLeft_ = 0;
-  float pollIn_ = 0;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point expiresAt_{};
+  Clock::time_point nextPoll_{};
   bool pollPending_ = false;
   int polls_ = 0;
   std::string error_;

@@ -92,3 +92,10 @@ std::optional<FBErrorDataModel> GraphError(const std::string& body) {
   Get(*e, "error_subcode", out.error_subcode);
   return out;
 }
+
+bool FromGraphJson(const nlohmann::json& j, FBSuccessDataModel& out) {
+  if (!j.is_object()) return false;
+  auto it = j.find("success");
+  out.success = it != j.end() && it->is_boolean() && it->get<bool>();
+  return true;
+}

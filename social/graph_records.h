@@ -58,6 +58,11 @@ struct FBDeviceLoginStatusDataModel {
   int expires_in = 0;
 };
 
+// The reply of a logout (DELETE /me/permissions): {"success": true}.
+struct FBSuccessDataModel {
+  bool success = false;
+};
+
 // A Graph error reply: {"error": {"message", "type", "code", "error_subcode"}}.
 struct FBErrorDataModel {
   std::string message;
@@ -72,5 +77,6 @@ bool FromGraphJson(const nlohmann::json& j, FBFriendDataModel& out);
 bool FromGraphJson(const nlohmann::json& j, FBFriendsDataModel& out);
 bool FromGraphJson(const nlohmann::json& j, FBDeviceLoginDataModel& out);
 bool FromGraphJson(const nlohmann::json& j, FBDeviceLoginStatusDataModel& out);
+bool FromGraphJson(const nlohmann::json& j, FBSuccessDataModel& out);
 // The "error" object of a reply body, or none.
 std::optional<FBErrorDataModel> GraphError(const std::string& body);

@@ -34,7 +34,8 @@ class RecordingBackendTest : public OnlineTest {
         res.set_content(R"({"error":"refused"})", "application/json");
         return;
       }
-      res.set_content(R"({"authenticationToken":"srv-token","user":{"userId":"sid:abc"}})", "application/json");
+      res.set_content(R"({"authenticationToken":"srv-token","user":{"userId":"sid:abc","facebookId":"fb-abc"}})",
+                      "application/json");
     });
     srv_.server().Get(R"(/tables/(\w+))", [=](const httplib::Request& req, httplib::Response& res) {
       record(req);
@@ -120,8 +121,9 @@ TEST_F(RecordingBackendTest, ALoginThenEveryRequestOfTheGameByteForByte) {
       EXPECT_EQ(s.body, R"({"globalLeaderboard":false})");
     }
   }
-  EXPECT_EQ(seen[6].body, R"({"revision":1,"scene":1,"level":1,"score":1500,"userId":"","facebookId":"",)"
-                          R"("changeId":")" + ChangeId("", 1, 1, 1500) + R"(","testData":"false"})");
+  // The row carries the player's id the login named, its changeId made over it.
+  EXPECT_EQ(seen[6].body, R"({"revision":1,"scene":1,"level":1,"score":1500,"userId":"","facebookId":"fb-abc",)"
+                          R"("changeId":")" + ChangeId("fb-abc", 1, 1, 1500) + R"(","testData":"false"})");
 }
 
 TEST_F(RecordingBackendTest, TheLeaderboardModeTravelsInRefreshFriends) {

@@ -2,6 +2,7 @@
 // timelines a player lives through, from login to logout and through an
 // outage of the server.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include "engine/analytics.h"
 #include "online_fixture.h"
@@ -53,6 +54,28 @@ TEST_F(ServerBackedTest, SubmissionsKeepOnlyBetterScoresAndA409ReReadsTheRows) {
   ASSERT_TRUE(RunUntil([&] { return table_->GetHighscoreBySceneAndLevel(1, 1) == 9000; }));  // re-read at once
 }
 
+TEST_F(ServerBackedTest, ALocalRecordTheServerHoldsIsNotSentAgainAfterALogin) {
+  ASSERT_TRUE(LogIn("tok-alice"));
+  table_->UpsertScore(1, 1, 5000);
+  ASSERT_TRUE(RunUntil([&] { return table_->GetHighscoreBySceneAndLevel(1, 1) == 5000 && table_->upsertPending() == 0; }));
+
+  // A new login (as on entering a scene): the scoring code offers the local
+  // records at once, before the own rows are read.
+  service_->Logout();
+  zw::LogCapture log;
+  zw::AnalyticsCapture analytics;
+  ASSERT_TRUE(LogIn("tok-alice"));
+  table_->UpsertScore(1, 1, 5000);  // the server holds it
+  table_->UpsertScore(1, 2, 3000);  // the server does not
+  table_->UpsertScore(1, 2, 3500);  // a better one of the same level
+  ASSERT_TRUE(RunUntil([&] { return table_->GetHighscoreBySceneAndLevel(1, 2) == 3500 && table_->upsertPending() == 0; }));
+  RunFrames(30);
+  EXPECT_FALSE(log.Contains("Upsert Error Status: "));
+  const auto sent = analytics.Named("Azure.UpsertScore:");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(std::get<int32_t>(*sent[0]->Find("Score")), 3500);
+}
+
 TEST_F(ServerBackedTest, FriendsAreRefreshedAfterLoginAndLogoutClearsEverything) {
   int friendsRefreshed = 0;
   friends_->onFriendsRefreshed.Add(this, 1, [&] { ++friendsRefreshed; });
@@ -73,7 +96,15 @@ TEST_F(ServerBackedTest, FriendsAreRefreshedAfterLoginAndLogoutClearsEverything)
   RunFrames(30);
   EXPECT_EQ(friendsRefreshed, 2);
 
+  const std::string token = service_->Client()->currentUser()->authenticationToken;
   service_->Logout();
+  // The server ended the token too: a copy of it is refused.
+  ASSERT_TRUE(RunUntil([&] { return zw::net::Http::Current()->InFlight() == 0; }));
+  httplib::SSLClient cli("localhost", server_->port());
+  cli.set_ca_cert_path(ca_.caFile().c_str());
+  auto refused = cli.Get("/tables/AllTimeHighscores", {{"X-ZUMO-AUTH", token}});
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 401);
   EXPECT_EQ(table_->GetHighscoreBySceneAndLevel(1, 1), -1);
   EXPECT_EQ(table_->LeaderboardCount(), 0);
   EXPECT_EQ(friends_->FriendsCount(), 0);
@@ -111,6 +142,7 @@ TEST_F(ServerBackedTest, TheGamePlaysOnThroughAnOutageAndSyncsWhenTheServerRetur
 
 TEST_F(ServerBackedTest, AnImpossibleLocalScoreIsNeverSentAndTheServerRefusesOne) {
   ASSERT_TRUE(LogIn("tok-alice"));
+  ASSERT_TRUE(RunUntil([&] { return !table_->RefreshHighscoresWanted() && table_->highscoresPending() == 0; }));
   zw::AnalyticsCapture analytics;
   table_->UpsertScore(1, 1, 11701);  // above what level 1 allows
   EXPECT_EQ(analytics.Named("Azure.UpsertScore: ValidateFailed").size(), 1u);

@@ -190,7 +190,7 @@ TEST_P(IdentityTest, GraphAnswersWhatTheGameReads) {
     EXPECT_EQ(ErrorCode(h), c.code) << c.name;
   }
 
-  // A logout ends the token, and only that one.
+  // A logout takes the app's permissions away: every token of the account ends.
   const std::string other = TokenFor("alice");
   auto cli = httplib::SSLClient("localhost", server_->port());
   cli.set_ca_cert_path(ca_->caFile().c_str());
@@ -198,7 +198,7 @@ TEST_P(IdentityTest, GraphAnswersWhatTheGameReads) {
   ASSERT_TRUE(revoked);
   EXPECT_EQ(revoked->status, 200);
   EXPECT_EQ(GraphGet("/v2.10/me?" + t).status, 401);
-  EXPECT_EQ(GraphGet("/v2.10/me?access_token=" + other).status, 200);
+  EXPECT_EQ(GraphGet("/v2.10/me?access_token=" + other).status, 401);
 }
 
 TEST_P(IdentityTest, TheBackendLogsInWithIdentityTokens) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -103,7 +104,9 @@ class ServerTest : public testing::TestWithParam<Storage> {
     Answer a = Call("POST", "/.auth/login/facebook", nlohmann::json{{"access_token", accessToken}}.dump());
     EXPECT_EQ(a.status, 200) << a.text;
     if (a.status != 200) return {};
-    return {a.body["authenticationToken"].get<std::string>(), a.body["user"]["userId"].get<std::string>()};
+    const std::string token = a.body["authenticationToken"].get<std::string>();
+    facebookIds_[token] = a.body["user"].value("facebookId", "");
+    return {token, a.body["user"]["userId"].get<std::string>()};
   }
 
   static std::string Row(int scene, int level, int score, const std::string& facebookId = "",
@@ -121,8 +124,9 @@ class ServerTest : public testing::TestWithParam<Storage> {
     return j.dump();
   }
 
+  // A row as the game sends it: with the player's id (from the login).
   Answer Submit(const std::string& token, int scene, int level, int score) {
-    return Call("POST", "/tables/AllTimeHighscores", Row(scene, level, score), token);
+    return Call("POST", "/tables/AllTimeHighscores", Row(scene, level, score, facebookIds_[token]), token);
   }
 
   // Scores on the leaderboard of scene 1 level 1 as the token's holder sees it.
@@ -142,6 +146,7 @@ class ServerTest : public testing::TestWithParam<Storage> {
   static inline zw_test::PgCluster* pg_ = nullptr;
   std::unique_ptr<zw_test::GraphStandIn> graph_;
   std::unique_ptr<zw_test::ServerProcess> server_;
+  std::map<std::string, std::string> facebookIds_;  // by authentication token
 };
 
 }  // namespace zws_test

@@ -76,6 +76,41 @@ TEST_F(SocialTest, ACodeExpiresAndACancelStopsThePolls) {
   EXPECT_TRUE(device().error().empty());
 }
 
+TEST_F(SocialTest, TheIntervalAndTheCodesLifetimeRunOnTheClockNotInFrames) {
+  BuildGame();
+  graph_->SetDeviceLogin(200, 4, 3);
+  fb_->Login();
+  ASSERT_TRUE(RunUntil([&] { return device().phase() == Phase::Waiting; }));
+  // Ten seconds of frames at a fixed frame time pass in far less real time.
+  const auto start = std::chrono::steady_clock::now();
+  RunFrames(600);
+  const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (real < 2.5) {
+    EXPECT_EQ(device().polls(), 0) << real << " s";
+    EXPECT_EQ(device().phase(), Phase::Waiting) << real << " s";
+    EXPECT_GT(device().secondsLeft(), 1.0f);
+  }
+  // In real time the polls come and the code runs out.
+  ASSERT_TRUE(RunUntil([&] { return device().phase() == Phase::Failed; }, std::chrono::seconds(20)));
+  EXPECT_GE(device().polls(), 1);
+  EXPECT_LE(device().polls(), 2);
+  EXPECT_EQ(device().error(), "The code has expired. Press Connect to get a new one.");
+}
+
+TEST_F(SocialTest, LogOutEndsTheTokenOnTheGraphToo) {
+  BuildGame();
+  LogIn("tok-alice");
+  fb_->Logout(false);
+  EXPECT_FALSE(fb_->IsLoggedIn());
+  ASSERT_TRUE(Settle());
+  const auto ended = graph_->Requests("/v2.10/me/permissions");
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_NE(ended[0].find("access_token=tok-alice"), std::string::npos) << ended[0];
+  fb_->Logout(false);  // logged out already: nothing more is sent
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(graph_->Requests("/v2.10/me/permissions").size(), 1u);
+}
+
 TEST_F(SocialTest, WithoutAGraphAddressConnectingSaysItIsNotSetUp) {
   BuildGame(false, "", /*withGraph=*/false);
   fb_->Login();

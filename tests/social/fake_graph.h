@@ -78,6 +78,15 @@ class FakeGraph {
       Record(req);
       res.set_content(png_, "image/png");
     });
+    // A logout: the token is known no more.
+    s.Delete("/v2.10/me/permissions", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      Record(req);
+      const bool known = people_.erase(req.get_param_value("access_token")) > 0;
+      res.status = known ? 200 : 401;
+      res.set_content(known ? R"({"success":true})" : GraphErrorBody(0, "Invalid OAuth access token."),
+                      "application/json");
+    });
     s.Post("/v2.10/device/login", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mutex_);
       Record(req);

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/run_unprivileged.h"
 #include "support/text_file.h"
 
 namespace zw_test {
@@ -26,22 +27,6 @@ inline std::string Binary() {
 inline int RunBinary(const std::string& args, const std::string& outFile) {
   const std::string cmd = "'" + Binary() + "' " + args + " > '" + outFile + "' 2>&1";
   return std::system(cmd.c_str());
-}
-
-// Runs a shell command as an ordinary user when the tests run as root (so
-// that file permissions hold): the user nobody (uid and gid 65534).
-// Returns the wait status.
-inline int RunUnprivileged(const std::string& cmd) {
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(127);
-    execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
 }
 
 // RunBinary as that user.
