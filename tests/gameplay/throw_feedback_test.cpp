@@ -56,7 +56,7 @@ TEST_F(ThrowFeedbackTest, AGestureThatThrowsNothingSaysWhyNearTheItem) {
   } cases[] = {
       {"a slow swipe (2 s)", {0, 0}, Line({0, 0}, {0, -300}, 120), Toss::kHintFaster},
       {"a hooked swipe", {0, 0}, hook, Toss::kHintStraight},
-      {"a swipe beside the item", {-260, 40}, Line({0, 0}, {0, -300}, 12), Toss::kHintStartOnItem},
+      {"a swipe beside the item", {-260, 40}, Line({0, 0}, {0, -300}, 12), "Start on the ball"},
       {"a tap on the item is no try", {0, 0}, {}, ""},
   };
   Play();
