@@ -15,6 +15,12 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input/input.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/time.h"
+#include "engine/render/camera.h"
 #include "engine/script/script.h"
 #include "engine/module.h"
 #include "engine/ui/label.h"
@@ -160,6 +166,8 @@ bool ParseNumber(const std::string& text, float& out) {
 // A toss-to swipe is 1 to 10000 pixels long and lasts up to a minute.
 constexpr float kMaxTossPixels = 10000;
 constexpr float kMaxTossSeconds = 60;
+// Where no throw reaches the volume by the force rule (a rolling lane).
+constexpr float kDefaultTossPixels = 300;
 
 std::string ValidateTossTo(const std::vector<std::string>& args) {
   if (args[0] != "right" && args[0] != "wrong")
@@ -172,9 +180,36 @@ std::string ValidateTossTo(const std::vector<std::string>& args) {
   return "";
 }
 
+// The swipe length (screen pixels) whose throw, aimed along `degrees`, comes
+// down through `point` under the toss controller's force rule; nullopt when
+// no force within its clamp gets there (or the level rolls its items).
+std::optional<float> ReachPixels(const Toss& toss, const zw::GameObject& item, zw::Vec3 point, float degrees) {
+  if (toss.rollOnGround || toss.useSpeedForForce || toss.forceModifierDistance <= 0) return std::nullopt;
+  const zw::GameObject* hit = toss.hitTarget();
+  if (!hit) return std::nullopt;
+  const zw::Vec3 local = glm::inverse(hit->transform().rotation()) * (point - item.transform().position());
+  const float a = glm::radians(degrees);
+  const float across = std::hypot(std::sin(a) * Toss::kSidewaysFactor, Toss::kForwardPart);  // per unit of force
+  const float up = std::cos(a);
+  const float reach = std::hypot(local.x, local.z);
+  const zw::Rigidbody* body = item.GetComponent<zw::Rigidbody>();
+  const float mass = body && body->mass > 0 ? body->mass : 1.0f;
+  const float perForce = zw::Time::kFixedDeltaTime / mass;  // speed per unit of force, one step of force
+  zw::Physics* physics = zw::Physics::Current();
+  const float g = physics ? -physics->gravity().y : 9.81f;
+  // Height at the volume: y = up/across * reach - g reach^2 / (2 (F c across)^2).
+  const float rise = up / across * reach - local.y;
+  if (rise <= 0 || g <= 0) return std::nullopt;
+  const float force = reach / (perForce * across) * std::sqrt(g / (2 * rise));
+  if (force < toss.forceMin || force > toss.forceMax) return std::nullopt;
+  zw::Input* input = zw::Input::Current();
+  const float toReference = input ? input->swipes().toReference() : 1.0f;
+  return force / toss.forceModifierDistance / toReference;
+}
+
 std::string RunTossTo(const std::vector<std::string>& args) {
   const bool right = args[0] == "right";
-  float pixels = 300, seconds = 0.25f;
+  float pixels = 0, seconds = 0.25f;  // 0: the length that reaches the volume
   if (args.size() > 1) ParseNumber(args[1], pixels);
   if (args.size() > 2) ParseNumber(args[2], seconds);
 
@@ -203,6 +238,7 @@ std::string RunTossTo(const std::vector<std::string>& args) {
   if (!degrees) return "'" + chosen->gameObject().Path() + "' is not ahead of the hit target";
   auto from = zw::ScriptRunner::ObjectScreenPoint(*hit);
   if (!from) return "the hit target is not on the screen";
+  if (pixels <= 0) pixels = ReachPixels(*toss, *item, chosen->transform().position(), *degrees).value_or(kDefaultTossPixels);
   const float a = glm::radians(*degrees);
   const zw::Vec2 to = *from + zw::Vec2(pixels * std::sin(a), -pixels * std::cos(a));
   const float frameTime = engine->time().fixedFrameMode() ? engine->time().fixedFrameTime() : 1 / 60.0f;
@@ -220,6 +256,23 @@ nlohmann::json Placed(zw::GameObject& o) {
   return j;
 }
 
+// Where the container of a scoring volume is drawn: the volume sits over its
+// opening, so the body's middle lies halfway between the volume's underside
+// and what a ray straight down from the volume meets (the container's floor,
+// or the ground under it). Null when nothing is below or it is off the screen.
+nlohmann::json BodyCentre(zw::GameObject& volume) {
+  const zw::Vec3 top = volume.transform().position();
+  float underside = top.y;
+  if (auto* box = volume.GetComponent<zw::BoxCollider>()) underside -= 0.5f * box->size.y * volume.transform().lossyScale().y;
+  zw::RaycastHit below;
+  zw::Camera* camera = zw::Camera::Current();
+  if (!camera || !zw::Physics::Raycast(zw::Vec3(top.x, underside, top.z), zw::Vec3(0, -1, 0), below, 5.0f))
+    return nlohmann::json();
+  const zw::Vec3 screen = camera->WorldToScreenPoint(zw::Vec3(top.x, 0.5f * (underside + below.point.y), top.z));
+  if (!(screen.z > 0)) return nlohmann::json();
+  return nlohmann::json::array({screen.x, screen.y});
+}
+
 // The active level's hit target, scoring volumes (with their bookings) and the
 // items thrown in its game, so that a script can see where throws go.
 void DumpThrowing(nlohmann::json& out, Toss* toss) {
@@ -233,6 +286,7 @@ void DumpThrowing(nlohmann::json& out, Toss* toss) {
     const TossTarget* t = o && o->activeInHierarchy() ? o->GetComponent<TossTarget>() : nullptr;
     if (!t) continue;
     nlohmann::json v = Placed(*o);
+    v["body"] = BodyCentre(*o);
     v["path"] = o->Path();
     v["bookings"] = t->bookings();
     v["lastPoints"] = t->lastPoints();
