@@ -180,33 +180,6 @@ std::string ValidateTossTo(const std::vector<std::string>& args) {
   return "";
 }
 
-// The swipe length (screen pixels) whose throw, aimed along `degrees`, comes
-// down through `point` under the toss controller's force rule; nullopt when
-// no force within its clamp gets there (or the level rolls its items).
-std::optional<float> ReachPixels(const Toss& toss, const zw::GameObject& item, zw::Vec3 point, float degrees) {
-  if (toss.rollOnGround || toss.useSpeedForForce || toss.forceModifierDistance <= 0) return std::nullopt;
-  const zw::GameObject* hit = toss.hitTarget();
-  if (!hit) return std::nullopt;
-  const zw::Vec3 local = glm::inverse(hit->transform().rotation()) * (point - item.transform().position());
-  const float a = glm::radians(degrees);
-  const float across = std::hypot(std::sin(a) * Toss::kSidewaysFactor, Toss::kForwardPart);  // per unit of force
-  const float up = std::cos(a);
-  const float reach = std::hypot(local.x, local.z);
-  const zw::Rigidbody* body = item.GetComponent<zw::Rigidbody>();
-  const float mass = body && body->mass > 0 ? body->mass : 1.0f;
-  const float perForce = zw::Time::kFixedDeltaTime / mass;  // speed per unit of force, one step of force
-  zw::Physics* physics = zw::Physics::Current();
-  const float g = physics ? -physics->gravity().y : 9.81f;
-  // Height at the volume: y = up/across * reach - g reach^2 / (2 (F c across)^2).
-  const float rise = up / across * reach - local.y;
-  if (rise <= 0 || g <= 0) return std::nullopt;
-  const float force = reach / (perForce * across) * std::sqrt(g / (2 * rise));
-  if (force < toss.forceMin || force > toss.forceMax) return std::nullopt;
-  zw::Input* input = zw::Input::Current();
-  const float toReference = input ? input->swipes().toReference() : 1.0f;
-  return force / toss.forceModifierDistance / toReference;
-}
-
 std::string RunTossTo(const std::vector<std::string>& args) {
   const bool right = args[0] == "right";
   float pixels = 0, seconds = 0.25f;  // 0: the length that reaches the volume
@@ -365,6 +338,30 @@ std::string ResultLine() {
     std::snprintf(buf + n, sizeof buf - n, " (stars at %d, %d, %d)", StarScore(maxScore, 1), StarScore(maxScore, 2),
                   StarScore(maxScore, 3));
   return buf;
+}
+
+std::optional<float> ReachPixels(const Toss& toss, const zw::GameObject& item, zw::Vec3 point, float degrees) {
+  if (toss.rollOnGround || toss.useSpeedForForce || toss.forceModifierDistance <= 0) return std::nullopt;
+  const zw::GameObject* hit = toss.hitTarget();
+  if (!hit) return std::nullopt;
+  const zw::Vec3 local = glm::inverse(hit->transform().rotation()) * (point - item.transform().position());
+  const float a = glm::radians(degrees);
+  const float across = std::hypot(std::sin(a) * Toss::kSidewaysFactor, Toss::kForwardPart);  // per unit of force
+  const float up = std::cos(a);
+  const float reach = std::hypot(local.x, local.z);
+  const zw::Rigidbody* body = item.GetComponent<zw::Rigidbody>();
+  const float mass = body && body->mass > 0 ? body->mass : 1.0f;
+  const float perForce = zw::Time::kFixedDeltaTime / mass;  // speed per unit of force, one step of force
+  zw::Physics* physics = zw::Physics::Current();
+  const float g = physics ? -physics->gravity().y : 9.81f;
+  // Height at the volume: y = up/across * reach - g reach^2 / (2 (F c across)^2).
+  const float rise = up / across * reach - local.y;
+  if (rise <= 0 || g <= 0) return std::nullopt;
+  const float force = reach / (perForce * across) * std::sqrt(g / (2 * rise));
+  if (force < toss.forceMin || force > toss.forceMax) return std::nullopt;
+  zw::Input* input = zw::Input::Current();
+  const float toReference = input ? input->swipes().toReference() : 1.0f;
+  return force / toss.forceModifierDistance / toReference;
 }
 
 std::optional<float> AimDegrees(const zw::GameObject& hitTarget, zw::Vec3 point, float sidewaysFactor) {

@@ -61,6 +61,7 @@ void SwipeTeacher::ShowHand(bool show, float alpha) {
   shown_ = show;
   if (auto* hand = gameObject().GetComponent<zw::Label>()) {
     hand->color.a = show ? std::clamp(alpha, 0.0f, 1.0f) : 0.0f;
+    if (hand->enabled() != show) hand->SetEnabled(show);
   }
 }
 
