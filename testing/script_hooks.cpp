@@ -29,6 +29,7 @@
 #include "gameplay/key_toss.h"
 #include "gameplay/toss.h"
 #include "gameplay/toss_target.h"
+#include "gameplay/wind_blown.h"
 #include "scoring/player_level.h"
 #include "scoring/player_score.h"
 
@@ -207,12 +208,12 @@ std::string RunTossTo(const std::vector<std::string>& args) {
   }
   if (!chosen) return std::string("no scoring volume of this level is ") + (right ? "right" : "wrong") + " for '" + item->tag() + "'";
   zw::GameObject* hit = toss->hitTarget();
-  auto degrees = hit ? AimDegrees(*hit, chosen->transform().position(), Toss::kSidewaysFactor) : std::nullopt;
-  if (!degrees) return "'" + chosen->gameObject().Path() + "' is not ahead of the hit target";
+  const auto aim = hit ? AimFor(*toss, *item, chosen->transform().position()) : std::nullopt;
+  if (!aim) return "'" + chosen->gameObject().Path() + "' is not ahead of the hit target";
   auto from = zw::ScriptRunner::ObjectScreenPoint(*hit);
   if (!from) return "the hit target is not on the screen";
-  if (pixels <= 0) pixels = ReachPixels(*toss, *item, chosen->transform().position(), *degrees).value_or(kDefaultTossPixels);
-  const float a = glm::radians(*degrees);
+  if (pixels <= 0) pixels = aim->pixels > 0 ? aim->pixels : kDefaultTossPixels;
+  const float a = glm::radians(aim->degrees);
   const zw::Vec2 to = *from + zw::Vec2(pixels * std::sin(a), -pixels * std::cos(a));
   const float frameTime = engine->time().fixedFrameMode() ? engine->time().fixedFrameTime() : 1 / 60.0f;
   module->StartSwipe(*input, *from, to, std::max(2, static_cast<int>(std::ceil(seconds / frameTime - 1e-3f))));
@@ -297,6 +298,22 @@ void Dump(nlohmann::json& out) {
   out["restingItem"] = resting ? nlohmann::json(resting->tag()) : nlohmann::json();
   // Kinds that share a tag (told apart by their light) differ by name.
   out["restingItemName"] = resting ? nlohmann::json(resting->name()) : nlohmann::json();
+  // The swipe (screen pixels from the hit target, y down) that throws the
+  // resting item into a volume it belongs in, as toss-to right would.
+  out["aimRight"] = nlohmann::json();
+  if (PlayerLevel* level = PlayerLevel::Instance(); resting && level) {
+    zw::GameObject* root = zw::World::Get().FindWithTag("Level_" + std::to_string(level->GetLevel()));
+    for (int i = 1; root && i <= kMaxTargets; ++i) {
+      zw::GameObject* o = Extensions::Search(root, "TossTarget" + std::to_string(i));
+      const TossTarget* t = o && o->activeInHierarchy() ? o->GetComponent<TossTarget>() : nullptr;
+      if (!t || !t->Matches(*resting)) continue;
+      if (const auto aim = AimFor(*toss, *resting, o->transform().position()); aim && aim->pixels > 0) {
+        const float r = glm::radians(aim->degrees);
+        out["aimRight"] = nlohmann::json::array({aim->pixels * std::sin(r), -aim->pixels * std::cos(r)});
+      }
+      break;
+    }
+  }
   out["hint"] = toss && !toss->lastHint().empty() ? nlohmann::json(toss->lastHint()) : nlohmann::json();
   KeyToss* keys = toss ? toss->gameObject().GetComponent<KeyToss>() : nullptr;
   out["keyThrow"] = keys ? nlohmann::json{{"aim", keys->aim()}, {"charging", keys->charging()}, {"power", keys->power()},
@@ -340,11 +357,11 @@ std::string ResultLine() {
   return buf;
 }
 
-std::optional<float> ReachPixels(const Toss& toss, const zw::GameObject& item, zw::Vec3 point, float degrees) {
-  if (toss.rollOnGround || toss.useSpeedForForce || toss.forceModifierDistance <= 0) return std::nullopt;
-  const zw::GameObject* hit = toss.hitTarget();
-  if (!hit) return std::nullopt;
-  const zw::Vec3 local = glm::inverse(hit->transform().rotation()) * (point - item.transform().position());
+namespace {
+
+// The force (and the flight time) whose throw aimed along `degrees` comes
+// down through a point given relative to the item in the hit target's axes.
+std::optional<float> ReachForce(const Toss& toss, const zw::GameObject& item, zw::Vec3 local, float degrees, float& time) {
   const float a = glm::radians(degrees);
   const float across = std::hypot(std::sin(a) * Toss::kSidewaysFactor, Toss::kForwardPart);  // per unit of force
   const float up = std::cos(a);
@@ -354,14 +371,53 @@ std::optional<float> ReachPixels(const Toss& toss, const zw::GameObject& item, z
   const float perForce = zw::Time::kFixedDeltaTime / mass;  // speed per unit of force, one step of force
   zw::Physics* physics = zw::Physics::Current();
   const float g = physics ? -physics->gravity().y : 9.81f;
-  // Height at the volume: y = up/across * reach - g reach^2 / (2 (F c across)^2).
+  // Height at the point: y = up/across * reach - g reach^2 / (2 (F c across)^2).
   const float rise = up / across * reach - local.y;
   if (rise <= 0 || g <= 0) return std::nullopt;
   const float force = reach / (perForce * across) * std::sqrt(g / (2 * rise));
-  if (force < toss.forceMin || force > toss.forceMax) return std::nullopt;
+  time = reach / (force * perForce * across);
+  return force;
+}
+
+}  // namespace
+
+std::optional<float> ReachPixels(const Toss& toss, const zw::GameObject& item, zw::Vec3 point, float degrees) {
+  if (toss.rollOnGround || toss.useSpeedForForce || toss.forceModifierDistance <= 0) return std::nullopt;
+  const zw::GameObject* hit = toss.hitTarget();
+  if (!hit) return std::nullopt;
+  const zw::Vec3 local = glm::inverse(hit->transform().rotation()) * (point - item.transform().position());
+  float time = 0;
+  const auto force = ReachForce(toss, item, local, degrees, time);
+  if (!force || *force < toss.forceMin || *force > toss.forceMax) return std::nullopt;
   zw::Input* input = zw::Input::Current();
   const float toReference = input ? input->swipes().toReference() : 1.0f;
-  return force / toss.forceModifierDistance / toReference;
+  return *force / toss.forceModifierDistance / toReference;
+}
+
+std::optional<Aim> AimFor(const Toss& toss, const zw::GameObject& item, zw::Vec3 point) {
+  const zw::GameObject* hit = toss.hitTarget();
+  if (!hit) return std::nullopt;
+  // The wind carries a blown item by a constant force: aim upwind of the
+  // point by the drift over the flight (twice, as the flight changes with the aim).
+  zw::Vec3 aimAt = point;
+  const auto* wind = item.GetComponent<WindBlown>();
+  const zw::Rigidbody* body = item.GetComponent<zw::Rigidbody>();
+  const float mass = body && body->mass > 0 ? body->mass : 1.0f;
+  Aim aim;
+  for (int pass = 0; pass < 3; ++pass) {
+    const auto degrees = AimDegrees(*hit, aimAt, Toss::kSidewaysFactor);
+    if (!degrees) return std::nullopt;
+    aim.degrees = *degrees;
+    const auto pixels = ReachPixels(toss, item, aimAt, *degrees);
+    aim.pixels = pixels.value_or(0);
+    if (!wind || !pixels) break;
+    const zw::Vec3 local = glm::inverse(hit->transform().rotation()) * (aimAt - item.transform().position());
+    float time = 0;
+    if (!ReachForce(toss, item, local, *degrees, time)) break;
+    const zw::Vec3 drift = 0.5f * (wind->force / mass) * time * time;
+    aimAt = point - zw::Vec3(drift.x, 0, drift.z);
+  }
+  return aim;
 }
 
 std::optional<float> AimDegrees(const zw::GameObject& hitTarget, zw::Vec3 point, float sidewaysFactor) {

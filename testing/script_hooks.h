@@ -64,4 +64,13 @@ std::optional<float> AimDegrees(const zw::GameObject& hitTarget, zw::Vec3 point,
 // clamp gets there, or the level rolls its items or throws by speed.
 std::optional<float> ReachPixels(const Toss& toss, const zw::GameObject& item, zw::Vec3 point, float degrees);
 
+// The swipe that throws the resting item through a world point: its angle
+// (as AimDegrees) and length (as ReachPixels, 0 where none reaches), upwind
+// of the point by the drift of a wind-blown item.
+struct Aim {
+  float degrees = 0;
+  float pixels = 0;
+};
+std::optional<Aim> AimFor(const Toss& toss, const zw::GameObject& item, zw::Vec3 point);
+
 }  // namespace gameplay_script
