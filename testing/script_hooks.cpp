@@ -181,7 +181,9 @@ std::string ValidateTossTo(const std::vector<std::string>& args) {
   return "";
 }
 
-std::string RunTossTo(const std::vector<std::string>& args) {
+// toss-to (aimed by the world, as long as reaches) and swipe-at (straight at
+// where the volume is drawn, as long as asked): both a real swipe from the item.
+std::string RunToss(const std::vector<std::string>& args, bool drawn) {
   const bool right = args[0] == "right";
   float pixels = 0, seconds = 0.25f;  // 0: the length that reaches the volume
   if (args.size() > 1) ParseNumber(args[1], pixels);
@@ -213,7 +215,13 @@ std::string RunTossTo(const std::vector<std::string>& args) {
   auto from = zw::ScriptRunner::ObjectScreenPoint(*hit);
   if (!from) return "the hit target is not on the screen";
   if (pixels <= 0) pixels = aim->pixels > 0 ? aim->pixels : kDefaultTossPixels;
-  const float a = glm::radians(aim->degrees);
+  float a = glm::radians(aim->degrees);
+  if (drawn) {
+    // A player aims at the volume as it looks from the item on the screen.
+    const auto to = zw::ScriptRunner::ObjectScreenPoint(chosen->gameObject());
+    if (!to || glm::length(*to - *from) < 1) return "'" + chosen->gameObject().Path() + "' is not on the screen";
+    a = std::atan2(to->x - from->x, -(to->y - from->y));
+  }
   const zw::Vec2 to = *from + zw::Vec2(pixels * std::sin(a), -pixels * std::cos(a));
   const float frameTime = engine->time().fixedFrameMode() ? engine->time().fixedFrameTime() : 1 / 60.0f;
   module->StartSwipe(*input, *from, to, std::max(2, static_cast<int>(std::ceil(seconds / frameTime - 1e-3f))));
@@ -457,8 +465,16 @@ void Register() {
   tossTo.minArgs = 1;
   tossTo.maxArgs = 3;
   tossTo.validate = ValidateTossTo;
-  tossTo.run = RunTossTo;
+  tossTo.run = [](const std::vector<std::string>& args) { return RunToss(args, false); };
   zw::ScriptRunner::AddCommand("toss-to", tossTo);
+
+  zw::ScriptCommandDef swipeAt;
+  swipeAt.usage = "swipe-at right|wrong PIXELS [SECONDS]";
+  swipeAt.minArgs = 2;
+  swipeAt.maxArgs = 3;
+  swipeAt.validate = ValidateTossTo;
+  swipeAt.run = [](const std::vector<std::string>& args) { return RunToss(args, true); };
+  zw::ScriptRunner::AddCommand("swipe-at", swipeAt);
 
   if (g_dumpProvider >= 0) zw::ScriptRunner::RemoveDumpProvider(g_dumpProvider);
   g_dumpProvider = zw::ScriptRunner::AddDumpProvider(Dump);
@@ -469,6 +485,7 @@ void Unregister() {
   zw::ScriptRunner::RemoveCommand("expect-state");
   zw::ScriptRunner::RemoveCommand("print-result");
   zw::ScriptRunner::RemoveCommand("toss-to");
+  zw::ScriptRunner::RemoveCommand("swipe-at");
   if (g_dumpProvider >= 0) zw::ScriptRunner::RemoveDumpProvider(g_dumpProvider);
   g_dumpProvider = -1;
 }

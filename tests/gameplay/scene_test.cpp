@@ -91,7 +91,7 @@ TEST_F(SceneOneTest, EveryVolumeTakesItsOwnItemsFromAnOrdinarySwipe) {
       {3, "TossTarget1", -15, 300}, {3, "TossTarget2", 15, 300},  //
       {4, "TossTarget1", 0, 0}, {4, "TossTarget2", 0, 0}, {4, "TossTarget3", 0, 0},
       {5, "TossTarget1", 0, 0}, {5, "TossTarget2", 0, 0}, {5, "TossTarget3", 0, 0}, {5, "TossTarget4", 0, 0},
-      {6, "TossTarget1", -16, 300}, {6, "TossTarget2", 16, 300}, {6, "TossTarget3", 0, 300},
+      {6, "TossTarget1", -16, 300}, {6, "TossTarget2", 16, 300}, {6, "TossTarget3", -8, 300},
   };
   ChooseFromMenu(1);
   for (const Shot& s : shots) {
