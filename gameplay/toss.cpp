@@ -357,6 +357,7 @@ bool Toss::ThrowAsSwiped(const zw::Swipe& swipe) {
   Release(ThrowVectorFor(swipe));
   judgedThrow_ = item;
   judgedHinted_ = false;
+  judgedLandedFor_ = 0;
   if (auto* demo = dynamic_cast<SwipeDemoListener*>(helpGestureMultiple.Get())) demo->StopSwipeDemo();
   gameOverCounter_ = gameOverTimeout;
   if (PlayerScore* score = playerScore()) score->SetTossedItems(tossedCount_);
@@ -396,7 +397,10 @@ void Toss::CheckLastThrow() {
     judgedHinted_ = true;
     HintAfterLanding(*item);
   }
-  if (p->atRest() || p->fading()) Judge(false);
+  // Down without a booking: still, fading, or rolling on a while after it
+  // first touched something (an item off a rim may still drop in).
+  if (p->landed()) judgedLandedFor_ += zw::Time::Get().deltaTime();
+  if (p->atRest() || p->fading() || judgedLandedFor_ >= kMissAfterLanding) Judge(false);
 }
 
 void Toss::Judge(bool right) {

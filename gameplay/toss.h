@@ -80,6 +80,8 @@ class Toss : public zw::Component {
   // Misses (and wrong items) in a row after which the swipe is shown again
   // on a level with a demonstration.
   static constexpr int kMissesBeforeDemo = 2;
+  // An unbooked item that came down this long ago (seconds) is a miss.
+  static constexpr float kMissAfterLanding = 1.5f;
   int missesInARow() const { return missesInARow_; }
   // Raised when a hint is shown (the text).
   zw::Event<const std::string&> onHint;
@@ -183,6 +185,7 @@ class Toss : public zw::Component {
   std::string restingKind_ = "item";             // kind of the last item spawned
   zw::Handle<zw::GameObject> judgedThrow_;        // the last swiped item, until its throw is decided
   bool judgedHinted_ = false;                     // its landing was looked at for a hint
+  float judgedLandedFor_ = 0;                     // seconds since it first came down
   int missesInARow_ = 0;
   int lastHintFrame_ = -1;
   std::vector<zw::Handle<zw::GameObject>> thrown_;  // items thrown, until they are gone

@@ -102,3 +102,19 @@ TEST(HudScene, TheFirstGameOnAFreshStoreDemonstratesTheSwipeOnce) {
   ASSERT_EQ(restart.status, 0) << restart.output;
   EXPECT_EQ(Label(restart.Dump("restart"), hand), "<not shown>") << "\"SwipeDemoShown\" is kept in the store";
 }
+
+// A level that brings something new opens with a card naming it, once per
+// store; the first throw puts it away.
+TEST(HudScene, ALevelThatBringsSomethingNewNamesItOnceAndTheFirstThrowPutsTheCardAway) {
+  zw_test::TempDir tmp;
+  const std::string card = "HUD/Panel - Play/Idea Card/Text";
+  ScriptRun first = Play(tmp,
+                         "frames 2\nlevel 1\nwait 0.7\ndump DIR/plain.json\n"
+                         "level 3\nwait 3.5\ndump DIR/new.json\nswipe-from Level_3/Toss/HitTarget 0 -250 0.25\n"
+                         "frames 2\ndump DIR/thrown.json\nlevel 1\nwait 3.5\nlevel 3\nwait 3.5\ndump DIR/again.json\n");
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_EQ(Label(first.Dump("plain"), card), "<not shown>") << "level 1 brings nothing new";
+  EXPECT_NE(Label(first.Dump("new"), card).find("rolling lane"), std::string::npos) << "level 3 rolls its items";
+  EXPECT_EQ(Label(first.Dump("thrown"), card), "<not shown>");
+  EXPECT_EQ(Label(first.Dump("again"), card), "<not shown>") << "once per store";
+}
