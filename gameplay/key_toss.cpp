@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/mesh_filter.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -123,7 +124,13 @@ void KeyToss::OnDestroy() { ClaimKeys(false); }
 void KeyToss::ClaimKeys(bool claim) {
   if (claim == claimed_) return;
   claimed_ = claim;
-  if (zw::UiSystem* ui = zw::UiSystem::Get()) ui->SetGameplayKeys(claim);
+  zw::UiSystem* ui = zw::UiSystem::Get();
+  if (!ui) return;
+  ui->SetGameplayKeys(claim);
+  // Up while throwing goes to the pause button, whatever else the panel holds.
+  zw::World* world = zw::World::Current();
+  zw::GameObject* pause = claim && world ? world->FindByName(kPauseButton) : nullptr;
+  ui->SetGameplayUpTarget(pause ? pause->GetComponent<zw::Widget>() : nullptr);
 }
 
 void KeyToss::Update() {
@@ -155,6 +162,11 @@ void KeyToss::Update() {
     return;
   }
 
+  // Every item starts aimed straight ahead.
+  if (zw::GameObject* item = t->restingItem(); item && item != aimedItem_.Get()) {
+    aimedItem_ = item;
+    aim_ = 0;
+  }
   if (AimKeyDown(*in) || ChargeDown(*in)) keysSeen_ = true;
   const float dt = zw::Time::Get().unscaledDeltaTime();
   float turn = 0;
@@ -195,6 +207,13 @@ void KeyToss::BuildVisuals() {
   }
   meter_ = MakePiece(gameObject(), "Power Meter", zw::MeshShape::Box, zw::Vec3(0.075f, kMeterHeight, 0.02f),
                      zw::Color{0.08f, 0.1f, 0.16f, 1});
+  landingRing_ = MakePiece(gameObject(), "Landing Ring", zw::MeshShape::Torus, zw::Vec3(kRingRadius),
+                           zw::Color{1.0f, 0.95f, 0.55f, 1});
+  if (zw::GameObject* ring = landingRing_.Get())
+    if (auto* mesh = ring->GetComponent<zw::MeshFilter>()) {
+      mesh->tubeRadius = 0.018f;
+      mesh->segments = 28;
+    }
   meterFill_ = MakePiece(gameObject(), "Power Fill", zw::MeshShape::Box, zw::Vec3(0.05f, kMeterHeight, 0.03f),
                          zw::Color{1.0f, 0.62f, 0.15f, 1});
 }
@@ -205,6 +224,7 @@ void KeyToss::ShowVisuals(bool show) {
   for (auto& d : dots_)
     if (zw::GameObject* o = d.Get()) o->SetActive(show);
   if (zw::GameObject* m = meter_.Get()) m->SetActive(show);
+  if (zw::GameObject* r = landingRing_.Get()) r->SetActive(show);
   if (zw::GameObject* f = meterFill_.Get()) f->SetActive(show && charging_);
 }
 
@@ -222,13 +242,44 @@ void KeyToss::PlaceVisuals() {
   const zw::Vec3 v0 = force * (zw::Time::kFixedDeltaTime / mass);
   zw::Physics* physics = zw::Physics::Current();
   const zw::Vec3 g = physics ? physics->gravity() : zw::Vec3(0, -9.81f, 0);
-  for (size_t i = 0; i < dots_.size(); ++i) {
+  auto at = [&](float s) { return start + v0 * s + 0.5f * g * s * s; };
+
+  // Where the flight first meets something (not the item or its pedestal):
+  // the arc ends there, on the landing ring.
+  float landTime = kLongestFlight;
+  bool landed = false;
+  zw::Vec3 landPoint = at(landTime), landNormal(0, 1, 0);
+  zw::GameObject* hitTarget = t->hitTarget();
+  for (float s = 0; s < kLongestFlight && physics; s += kLandingStep) {
+    const zw::Vec3 a = at(s), b = at(s + kLandingStep);
+    const float length = glm::length(b - a);
+    zw::RaycastHit hit;
+    if (length <= 1e-5f || !zw::Physics::Raycast(a, (b - a) / length, hit, length)) continue;
+    const zw::GameObject* o = hit.gameObject();
+    bool own = false;
+    for (const zw::GameObject* p = o; p; p = p->parent())
+      own = own || p == item || p == hitTarget;
+    if (own) continue;
+    landTime = s + kLandingStep * hit.distance / length;
+    landPoint = hit.point;
+    landNormal = hit.normal;
+    landed = true;
+    break;
+  }
+  const size_t n = dots_.size();
+  for (size_t i = 0; i < n; ++i) {
     zw::GameObject* dot = dots_[i].Get();
     if (!dot) continue;
-    const float s = kArcStep * static_cast<float>(i + 1);
-    const zw::Vec3 p = start + v0 * s + 0.5f * g * s * s;
+    // Evenly along the flight up to the landing, never further apart than kArcStep.
+    const float s = std::min(kArcStep, landTime / static_cast<float>(n + 1)) * static_cast<float>(i + 1);
+    const zw::Vec3 p = at(s);
     dot->SetActive(p.y > 0.02f);
     dot->transform().SetPosition(p);
+  }
+  if (zw::GameObject* ring = landingRing_.Get()) {
+    ring->SetActive(landed);
+    ring->transform().SetPosition(landPoint + landNormal * 0.02f);
+    if (glm::length(landNormal) > 1e-3f) ring->transform().SetRotation(zw::Quat(zw::Vec3(0, 1, 0), glm::normalize(landNormal)));
   }
 
   zw::GameObject* hit = t->hitTarget();

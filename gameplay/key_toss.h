@@ -42,7 +42,11 @@ class KeyToss : public zw::Component {
   float meterPeriod = 1.6f;  // seconds for the meter to fill and empty once
   int arcDots = 14;
 
-  static constexpr float kArcStep = 0.07f;  // seconds of flight between two dots
+  static constexpr float kArcStep = 0.07f;  // longest flight time between two dots, seconds
+  static constexpr float kLongestFlight = 3.0f;  // seconds of flight the arc follows at most
+  static constexpr float kLandingStep = 0.02f;   // seconds between two looks for the landing
+  static constexpr float kRingRadius = 0.16f;    // metres, the ring where the item lands
+  static constexpr const char* kPauseButton = "Button - Pause";  // where Up sends the focus
 
   // State, for scripts and tests.
   float aim() const { return aim_; }  // degrees, negative to the left
@@ -73,6 +77,7 @@ class KeyToss : public zw::Component {
 
   zw::Handle<Toss> toss_;
   float aim_ = 0;
+  zw::Handle<zw::GameObject> aimedItem_;  // the item the aim was last reset for
   bool charging_ = false;
   float chargeTime_ = 0;
   float power_ = 0;
@@ -84,4 +89,5 @@ class KeyToss : public zw::Component {
   std::vector<zw::Handle<zw::GameObject>> dots_;
   zw::Handle<zw::GameObject> meter_;
   zw::Handle<zw::GameObject> meterFill_;
+  zw::Handle<zw::GameObject> landingRing_;
 };

@@ -8,4 +8,6 @@ class SwipeDemoListener {
  public:
   virtual ~SwipeDemoListener() = default;
   virtual bool ShowSwipeDemo() = 0;
+  // The player threw: a demonstration still running ends.
+  virtual void StopSwipeDemo() {}
 };

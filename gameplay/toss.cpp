@@ -1,8 +1,10 @@
 #include "gameplay/toss.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/player_scene.h"
 #include "core/player_state.h"
@@ -24,6 +26,7 @@
 #include "gameplay/swipe_demo_listener.h"
 #include "gameplay/toss_item_index_listener.h"
 #include "gameplay/toss_projectile.h"
+#include "gameplay/toss_target.h"
 #include "common/extensions.h"
 #include "scoring/level_toss_count.h"
 #include "scoring/player_score.h"
@@ -51,6 +54,13 @@ zw::GameObject* FindTaggedBelow(const zw::GameObject& o, const std::string& tag)
     if (zw::GameObject* found = FindTaggedBelow(*c, tag)) return found;
   }
   return nullptr;
+}
+
+// The active scoring volumes at or below an object.
+void CollectVolumes(const zw::GameObject& o, std::vector<const TossTarget*>& out) {
+  if (!o.activeInHierarchy()) return;
+  if (const auto* v = o.GetComponent<TossTarget>()) out.push_back(v);
+  for (const auto& c : o.children()) CollectVolumes(*c, out);
 }
 
 }  // namespace
@@ -202,6 +212,8 @@ void Toss::Update() {
     item->transform().SetLocalScale(tossObjectOriginalScale_ * tossObjectCurrentScale_);
   }
 
+  CheckLastThrow();
+
   if (gameOverCounter_ > 0) {
     gameOverCounter_ -= dt;
     if (gameOverCounter_ <= 0 && tossedCount_ >= tossCount) {
@@ -234,6 +246,7 @@ void Toss::Spawn() {
   item->transform().SetLocalScale(zw::Vec3(0));
   item->SetActive(true);
   tossObjectInstance_ = item;
+  restingKind_ = ItemKind(*item);
 
   if (auto* listener = dynamic_cast<TossItemIndexListener*>(helpGestureMultiple.Get())) listener->SetIndex(index);
   if (tossedCount_ == 0) MaybeShowSwipeDemo();
@@ -252,8 +265,10 @@ void Toss::MaybeShowSwipeDemo() {
 // ---- throwing ----------------------------------------------------------------------------
 
 float Toss::ForceFor(const zw::Swipe& swipe) const {
-  const float raw = useSpeedForForce ? swipe.speed * forceModifierSpeed
-                                     : glm::length(swipe.direction) * forceModifierDistance;
+  // Lengths and speeds in reference pixels, so a swipe throws the same on
+  // every screen size.
+  const float raw = useSpeedForForce ? swipe.ReferenceSpeed() * forceModifierSpeed
+                                     : swipe.ReferenceLength() * forceModifierDistance;
   // Not std::clamp: a scene may set forceMin above forceMax, which must not be undefined.
   return std::min(std::max(raw, forceMin), forceMax);
 }
@@ -309,11 +324,16 @@ void Toss::OnSwipeEnd(const zw::Swipe& swipe) {
 void Toss::OnSwipe(const zw::Swipe& swipe) {
   if (!IsPlaying()) return;
   zw::RaycastHit hit;
-  if (!RayFromCamera(swipe, hit) || countDown_ > 0 || tossedCount_ >= tossCount) return;
-  if (!IsOnHitTarget(hit)) {
+  const bool ray = RayFromCamera(swipe, hit);
+  if ((!ray && !swipeStartedOnTarget_) || countDown_ > 0 || tossedCount_ >= tossCount) return;
+  if (!ray || !IsOnHitTarget(hit)) {
     // A real swipe that missed the item: show where a throw begins.
-    if (ReadyToThrow()) ShowHint(kHintStartOnItem);
-    return;
+    // A swipe that began on the resting item counts even when the camera has
+    // moved since (it glides to a level as the first item rests).
+    if (!swipeStartedOnTarget_) {
+      if (ReadyToThrow()) ShowHint(kHintStartOnItem + restingKind_);
+      return;
+    }
   }
   ThrowAsSwiped(swipe);
 }
@@ -335,6 +355,10 @@ bool Toss::ThrowAsSwiped(const zw::Swipe& swipe) {
   zw::GameObject* item = tossObjectInstance_.Get();
   const float force = ForceFor(swipe);
   Release(ThrowVectorFor(swipe));
+  judgedThrow_ = item;
+  judgedHinted_ = false;
+  judgedLandedFor_ = 0;
+  if (auto* demo = dynamic_cast<SwipeDemoListener*>(helpGestureMultiple.Get())) demo->StopSwipeDemo();
   gameOverCounter_ = gameOverTimeout;
   if (PlayerScore* score = playerScore()) score->SetTossedItems(tossedCount_);
   sound_cue::Play(gameObject(), "whoosh", WhooshVolume(force));
@@ -342,11 +366,78 @@ bool Toss::ThrowAsSwiped(const zw::Swipe& swipe) {
   return true;
 }
 
-void Toss::ShowHint(const char* text) {
+std::string Toss::ItemKind(const zw::GameObject& item) {
+  // The name first: kinds that share a tag differ by name ("RedOrb", "GreenOrb").
+  const std::string& word = !item.name().empty() ? item.name() : item.tag();
+  size_t from = 0;
+  for (size_t i = 1; i < word.size(); ++i)
+    if (std::isupper(static_cast<unsigned char>(word[i])) && std::islower(static_cast<unsigned char>(word[i - 1]))) from = i;
+  std::string kind;
+  for (size_t i = from; i < word.size(); ++i) {
+    const char c = word[i];
+    if (!std::isalpha(static_cast<unsigned char>(c))) break;
+    kind += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return kind.empty() ? "item" : kind;
+}
+
+void Toss::CheckLastThrow() {
+  zw::GameObject* item = judgedThrow_.Get();
+  auto* p = item ? item->GetComponent<TossProjectile>() : nullptr;
+  if (!p) {
+    // Gone without a booking (removed, or faded out): a miss.
+    if (judgedThrow_.IsSet()) Judge(false);
+    return;
+  }
+  if (p->AlreadyScored()) {
+    Judge(p->scoredRight());
+    return;
+  }
+  if (p->landed() && !judgedHinted_ && ReadyToThrow()) {
+    judgedHinted_ = true;
+    HintAfterLanding(*item);
+  }
+  // Down without a booking: still, fading, or rolling on a while after it
+  // first touched something (an item off a rim may still drop in).
+  if (p->landed()) judgedLandedFor_ += zw::Time::Get().deltaTime();
+  if (p->atRest() || p->fading() || judgedLandedFor_ >= kMissAfterLanding) Judge(false);
+}
+
+void Toss::Judge(bool right) {
+  judgedThrow_.Reset();
+  missesInARow_ = right ? 0 : missesInARow_ + 1;
+  onThrowResult.Raise(right);
+  if (missesInARow_ >= kMissesBeforeDemo) {
+    if (auto* demo = dynamic_cast<SwipeDemoListener*>(helpGestureMultiple.Get()); demo && demo->ShowSwipeDemo())
+      missesInARow_ = 0;
+  }
+}
+
+void Toss::HintAfterLanding(const zw::GameObject& item) {
+  zw::GameObject* target = hitTarget_.Get();
+  zw::GameObject* level = gameObject().parent();
+  if (!target || !level) return;
+  const zw::Vec3 from = target->transform().position();
+  auto across = [&](zw::Vec3 p) { return glm::length(zw::Vec2(p.x - from.x, p.z - from.z)); };
+  float nearest = 1e9f, farthest = -1;
+  std::vector<const TossTarget*> volumes;
+  CollectVolumes(*level, volumes);
+  for (const TossTarget* volume : volumes) {
+    const float d = across(volume->transform().position());
+    nearest = std::min(nearest, d);
+    farthest = std::max(farthest, d);
+  }
+  if (farthest < 0) return;
+  const float landed = across(item.transform().position());
+  if (landed < nearest - kShortBy) ShowHint(kHintLonger);
+  else if (landed > farthest + kLongBy) ShowHint(kHintShorter);
+}
+
+void Toss::ShowHint(const std::string& text) {
   lastHint_ = text;
   lastHintFrame_ = zw::Time::Get().frameCount();
   onHint.Raise(text);
-  zw::log::Info(std::string("Toss::ShowHint, ") + text);
+  zw::log::Info("Toss::ShowHint, " + text);
   zw::FloatingText* floating = zw::FloatingText::Find();
   zw::Camera* camera = zw::Camera::main();
   if (!floating || !camera) return;

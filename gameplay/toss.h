@@ -39,8 +39,8 @@ class Toss : public zw::Component {
   bool useTossItemTransform = false;  // spawn at the template's own pose
   bool rollOnGround = false;          // no vertical part in the throw
   bool useSpeedForForce = false;      // force from the swipe's speed, not its length
-  float forceModifierDistance = 0.5f; // force per pixel of swipe length
-  float forceModifierSpeed = 1.0f;    // force per pixel-per-second of swipe speed
+  float forceModifierDistance = 0.5f; // force per reference pixel of swipe length (Swipe::toReference)
+  float forceModifierSpeed = 1.0f;    // force per reference pixel-per-second of swipe speed
   float forceMin = 200.0f;
   float forceMax = 238.0f;
   float lifeTime = 360.0f;       // a thrown item is removed this long after the throw
@@ -58,7 +58,13 @@ class Toss : public zw::Component {
 
   // Hints shown near the item for a rejected swipe, and how long.
   static constexpr const char* kHintFaster = "Swipe faster";
-  static constexpr const char* kHintStartOnItem = "Start on the ball";
+  static constexpr const char* kHintStartOnItem = "Start on the ";  // + the item's kind ("ball", "cube")
+  static constexpr const char* kHintLonger = "Swipe longer";
+  static constexpr const char* kHintShorter = "Swipe shorter";
+  // A miss that comes down this much nearer than the nearest volume, or
+  // further than the farthest, says "Swipe longer" or "Swipe shorter" (metres).
+  static constexpr float kShortBy = 0.6f;
+  static constexpr float kLongBy = 0.9f;
   static constexpr const char* kHintStraight = "Swipe in a straight line";
   static constexpr float kHintSeconds = 1.0f;
   // The store key set once the swipe demonstration was shown.
@@ -67,8 +73,18 @@ class Toss : public zw::Component {
   // Raised for every swipe or key throw: the item thrown and the force it was
   // thrown with (forceMin..forceMax).
   zw::Event<zw::GameObject&, float> onThrow;
+  // Raised once for each swiped item when its throw is decided: true when it
+  // was booked as the right item, false for a wrong item or a miss (it came
+  // to rest, or went, unbooked).
+  zw::Event<bool> onThrowResult;
+  // Misses (and wrong items) in a row after which the swipe is shown again
+  // on a level with a demonstration.
+  static constexpr int kMissesBeforeDemo = 2;
+  // An unbooked item that came down this long ago (seconds) is a miss.
+  static constexpr float kMissAfterLanding = 1.5f;
+  int missesInARow() const { return missesInARow_; }
   // Raised when a hint is shown (the text).
-  zw::Event<const char*> onHint;
+  zw::Event<const std::string&> onHint;
 
   // Starts a game of throwing: the resting item goes, the count restarts and
   // the first item is spawned 0.5 s later.
@@ -96,6 +112,9 @@ class Toss : public zw::Component {
   // record's start point is not checked). The key thrower builds such records.
   // False when no throw could be made.
   bool ThrowAsSwiped(const zw::Swipe& swipe);
+  // The kind of an item as a player names it: the last word of its name (or
+  // tag): "RedBall" is a ball, "BlueCube" a cube, "Pumpkin" a pumpkin.
+  static std::string ItemKind(const zw::GameObject& item);
   // The whoosh's volume for a throw's force.
   float WhooshVolume(float force) const;
   // The last hint shown ("" when none yet) and the frame it was shown in.
@@ -135,7 +154,12 @@ class Toss : public zw::Component {
   bool IsOnHitTarget(const zw::RaycastHit& hit) const;
   bool IsPlaying();
   // Shows a hint just above the resting item (or the hit target).
-  void ShowHint(const char* text);
+  void ShowHint(const std::string& text);
+  // Once the last swiped item comes down without scoring: "Swipe longer"
+  // or "Swipe shorter" when it fell clearly short of every volume or beyond.
+  void CheckLastThrow();
+  void Judge(bool right);
+  void HintAfterLanding(const zw::GameObject& item);
   // The first game on a fresh store: the help animation demonstrates a swipe.
   void MaybeShowSwipeDemo();
   PlayerScore* playerScore();
@@ -158,6 +182,11 @@ class Toss : public zw::Component {
   bool warnedNoTemplates_ = false;
   bool swipeStartedOnTarget_ = false;  // the gesture being followed began on the hit target
   std::string lastHint_;
+  std::string restingKind_ = "item";             // kind of the last item spawned
+  zw::Handle<zw::GameObject> judgedThrow_;        // the last swiped item, until its throw is decided
+  bool judgedHinted_ = false;                     // its landing was looked at for a hint
+  float judgedLandedFor_ = 0;                     // seconds since it first came down
+  int missesInARow_ = 0;
   int lastHintFrame_ = -1;
   std::vector<zw::Handle<zw::GameObject>> thrown_;  // items thrown, until they are gone
   zw::ManagerRef<PlayerState> playerState_;

@@ -24,6 +24,9 @@ class TossProjectile : public zw::Component {
   // Marking the item as scored starts the freeze countdown when one is configured.
   void SetAlreadyScored(bool scored);
   bool frozen() const { return frozen_; }
+  // Booked as the right item of the volume that took it (false: wrong, or not booked).
+  bool scoredRight() const { return scoredRight_; }
+  void SetScoredRight(bool right) { scoredRight_ = right; }
 
   // The toss controller released the item into the simulation.
   void MarkThrown() { thrown_ = true; }
@@ -58,6 +61,7 @@ class TossProjectile : public zw::Component {
 
  private:
   float freezeDelay_ = 0;
+  bool scoredRight_ = false;
   bool frozen_ = false;
   bool thrown_ = false;
   bool landed_ = false;

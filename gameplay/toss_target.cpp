@@ -71,6 +71,7 @@ void TossTarget::OnTriggerEnter(zw::Collider& other) {
     zw::log::Warning("TossTarget::OnTriggerEnter, no PlayerScore; the item is not booked");
   }
   ++bookings_;
+  projectile->SetScoredRight(hit);
   projectile->SetAlreadyScored(true);
   zw::World::Get().Destroy(item, destroyDelay);
 }

@@ -15,6 +15,12 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input/input.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/time.h"
+#include "engine/render/camera.h"
 #include "engine/script/script.h"
 #include "engine/module.h"
 #include "engine/ui/label.h"
@@ -23,6 +29,7 @@
 #include "gameplay/key_toss.h"
 #include "gameplay/toss.h"
 #include "gameplay/toss_target.h"
+#include "gameplay/wind_blown.h"
 #include "scoring/player_level.h"
 #include "scoring/player_score.h"
 
@@ -160,6 +167,8 @@ bool ParseNumber(const std::string& text, float& out) {
 // A toss-to swipe is 1 to 10000 pixels long and lasts up to a minute.
 constexpr float kMaxTossPixels = 10000;
 constexpr float kMaxTossSeconds = 60;
+// Where no throw reaches the volume by the force rule (a rolling lane).
+constexpr float kDefaultTossPixels = 300;
 
 std::string ValidateTossTo(const std::vector<std::string>& args) {
   if (args[0] != "right" && args[0] != "wrong")
@@ -172,9 +181,11 @@ std::string ValidateTossTo(const std::vector<std::string>& args) {
   return "";
 }
 
-std::string RunTossTo(const std::vector<std::string>& args) {
+// toss-to (aimed by the world, as long as reaches) and swipe-at (straight at
+// where the volume is drawn, as long as asked): both a real swipe from the item.
+std::string RunToss(const std::vector<std::string>& args, bool drawn) {
   const bool right = args[0] == "right";
-  float pixels = 300, seconds = 0.25f;
+  float pixels = 0, seconds = 0.25f;  // 0: the length that reaches the volume
   if (args.size() > 1) ParseNumber(args[1], pixels);
   if (args.size() > 2) ParseNumber(args[2], seconds);
 
@@ -199,11 +210,18 @@ std::string RunTossTo(const std::vector<std::string>& args) {
   }
   if (!chosen) return std::string("no scoring volume of this level is ") + (right ? "right" : "wrong") + " for '" + item->tag() + "'";
   zw::GameObject* hit = toss->hitTarget();
-  auto degrees = hit ? AimDegrees(*hit, chosen->transform().position(), Toss::kSidewaysFactor) : std::nullopt;
-  if (!degrees) return "'" + chosen->gameObject().Path() + "' is not ahead of the hit target";
+  const auto aim = hit ? AimFor(*toss, *item, chosen->transform().position()) : std::nullopt;
+  if (!aim) return "'" + chosen->gameObject().Path() + "' is not ahead of the hit target";
   auto from = zw::ScriptRunner::ObjectScreenPoint(*hit);
   if (!from) return "the hit target is not on the screen";
-  const float a = glm::radians(*degrees);
+  if (pixels <= 0) pixels = aim->pixels > 0 ? aim->pixels : kDefaultTossPixels;
+  float a = glm::radians(aim->degrees);
+  if (drawn) {
+    // A player aims at the volume as it looks from the item on the screen.
+    const auto to = zw::ScriptRunner::ObjectScreenPoint(chosen->gameObject());
+    if (!to || glm::length(*to - *from) < 1) return "'" + chosen->gameObject().Path() + "' is not on the screen";
+    a = std::atan2(to->x - from->x, -(to->y - from->y));
+  }
   const zw::Vec2 to = *from + zw::Vec2(pixels * std::sin(a), -pixels * std::cos(a));
   const float frameTime = engine->time().fixedFrameMode() ? engine->time().fixedFrameTime() : 1 / 60.0f;
   module->StartSwipe(*input, *from, to, std::max(2, static_cast<int>(std::ceil(seconds / frameTime - 1e-3f))));
@@ -220,6 +238,23 @@ nlohmann::json Placed(zw::GameObject& o) {
   return j;
 }
 
+// Where the container of a scoring volume is drawn: the volume sits over its
+// opening, so the body's middle lies halfway between the volume's underside
+// and what a ray straight down from the volume meets (the container's floor,
+// or the ground under it). Null when nothing is below or it is off the screen.
+nlohmann::json BodyCentre(zw::GameObject& volume) {
+  const zw::Vec3 top = volume.transform().position();
+  float underside = top.y;
+  if (auto* box = volume.GetComponent<zw::BoxCollider>()) underside -= 0.5f * box->size.y * volume.transform().lossyScale().y;
+  zw::RaycastHit below;
+  zw::Camera* camera = zw::Camera::Current();
+  if (!camera || !zw::Physics::Raycast(zw::Vec3(top.x, underside, top.z), zw::Vec3(0, -1, 0), below, 5.0f))
+    return nlohmann::json();
+  const zw::Vec3 screen = camera->WorldToScreenPoint(zw::Vec3(top.x, 0.5f * (underside + below.point.y), top.z));
+  if (!(screen.z > 0)) return nlohmann::json();
+  return nlohmann::json::array({screen.x, screen.y});
+}
+
 // The active level's hit target, scoring volumes (with their bookings) and the
 // items thrown in its game, so that a script can see where throws go.
 void DumpThrowing(nlohmann::json& out, Toss* toss) {
@@ -233,6 +268,7 @@ void DumpThrowing(nlohmann::json& out, Toss* toss) {
     const TossTarget* t = o && o->activeInHierarchy() ? o->GetComponent<TossTarget>() : nullptr;
     if (!t) continue;
     nlohmann::json v = Placed(*o);
+    v["body"] = BodyCentre(*o);
     v["path"] = o->Path();
     v["bookings"] = t->bookings();
     v["lastPoints"] = t->lastPoints();
@@ -270,6 +306,22 @@ void Dump(nlohmann::json& out) {
   out["restingItem"] = resting ? nlohmann::json(resting->tag()) : nlohmann::json();
   // Kinds that share a tag (told apart by their light) differ by name.
   out["restingItemName"] = resting ? nlohmann::json(resting->name()) : nlohmann::json();
+  // The swipe (screen pixels from the hit target, y down) that throws the
+  // resting item into a volume it belongs in, as toss-to right would.
+  out["aimRight"] = nlohmann::json();
+  if (PlayerLevel* level = PlayerLevel::Instance(); resting && level) {
+    zw::GameObject* root = zw::World::Get().FindWithTag("Level_" + std::to_string(level->GetLevel()));
+    for (int i = 1; root && i <= kMaxTargets; ++i) {
+      zw::GameObject* o = Extensions::Search(root, "TossTarget" + std::to_string(i));
+      const TossTarget* t = o && o->activeInHierarchy() ? o->GetComponent<TossTarget>() : nullptr;
+      if (!t || !t->Matches(*resting)) continue;
+      if (const auto aim = AimFor(*toss, *resting, o->transform().position()); aim && aim->pixels > 0) {
+        const float r = glm::radians(aim->degrees);
+        out["aimRight"] = nlohmann::json::array({aim->pixels * std::sin(r), -aim->pixels * std::cos(r)});
+      }
+      break;
+    }
+  }
   out["hint"] = toss && !toss->lastHint().empty() ? nlohmann::json(toss->lastHint()) : nlohmann::json();
   KeyToss* keys = toss ? toss->gameObject().GetComponent<KeyToss>() : nullptr;
   out["keyThrow"] = keys ? nlohmann::json{{"aim", keys->aim()}, {"charging", keys->charging()}, {"power", keys->power()},
@@ -313,6 +365,69 @@ std::string ResultLine() {
   return buf;
 }
 
+namespace {
+
+// The force (and the flight time) whose throw aimed along `degrees` comes
+// down through a point given relative to the item in the hit target's axes.
+std::optional<float> ReachForce(const Toss& toss, const zw::GameObject& item, zw::Vec3 local, float degrees, float& time) {
+  const float a = glm::radians(degrees);
+  const float across = std::hypot(std::sin(a) * Toss::kSidewaysFactor, Toss::kForwardPart);  // per unit of force
+  const float up = std::cos(a);
+  const float reach = std::hypot(local.x, local.z);
+  const zw::Rigidbody* body = item.GetComponent<zw::Rigidbody>();
+  const float mass = body && body->mass > 0 ? body->mass : 1.0f;
+  const float perForce = zw::Time::kFixedDeltaTime / mass;  // speed per unit of force, one step of force
+  zw::Physics* physics = zw::Physics::Current();
+  const float g = physics ? -physics->gravity().y : 9.81f;
+  // Height at the point: y = up/across * reach - g reach^2 / (2 (F c across)^2).
+  const float rise = up / across * reach - local.y;
+  if (rise <= 0 || g <= 0) return std::nullopt;
+  const float force = reach / (perForce * across) * std::sqrt(g / (2 * rise));
+  time = reach / (force * perForce * across);
+  return force;
+}
+
+}  // namespace
+
+std::optional<float> ReachPixels(const Toss& toss, const zw::GameObject& item, zw::Vec3 point, float degrees) {
+  if (toss.rollOnGround || toss.useSpeedForForce || toss.forceModifierDistance <= 0) return std::nullopt;
+  const zw::GameObject* hit = toss.hitTarget();
+  if (!hit) return std::nullopt;
+  const zw::Vec3 local = glm::inverse(hit->transform().rotation()) * (point - item.transform().position());
+  float time = 0;
+  const auto force = ReachForce(toss, item, local, degrees, time);
+  if (!force || *force < toss.forceMin || *force > toss.forceMax) return std::nullopt;
+  zw::Input* input = zw::Input::Current();
+  const float toReference = input ? input->swipes().toReference() : 1.0f;
+  return *force / toss.forceModifierDistance / toReference;
+}
+
+std::optional<Aim> AimFor(const Toss& toss, const zw::GameObject& item, zw::Vec3 point) {
+  const zw::GameObject* hit = toss.hitTarget();
+  if (!hit) return std::nullopt;
+  // The wind carries a blown item by a constant force: aim upwind of the
+  // point by the drift over the flight (twice, as the flight changes with the aim).
+  zw::Vec3 aimAt = point;
+  const auto* wind = item.GetComponent<WindBlown>();
+  const zw::Rigidbody* body = item.GetComponent<zw::Rigidbody>();
+  const float mass = body && body->mass > 0 ? body->mass : 1.0f;
+  Aim aim;
+  for (int pass = 0; pass < 3; ++pass) {
+    const auto degrees = AimDegrees(*hit, aimAt, Toss::kSidewaysFactor);
+    if (!degrees) return std::nullopt;
+    aim.degrees = *degrees;
+    const auto pixels = ReachPixels(toss, item, aimAt, *degrees);
+    aim.pixels = pixels.value_or(0);
+    if (!wind || !pixels) break;
+    const zw::Vec3 local = glm::inverse(hit->transform().rotation()) * (aimAt - item.transform().position());
+    float time = 0;
+    if (!ReachForce(toss, item, local, *degrees, time)) break;
+    const zw::Vec3 drift = 0.5f * (wind->force / mass) * time * time;
+    aimAt = point - zw::Vec3(drift.x, 0, drift.z);
+  }
+  return aim;
+}
+
 std::optional<float> AimDegrees(const zw::GameObject& hitTarget, zw::Vec3 point, float sidewaysFactor) {
   const zw::Vec3 local = glm::inverse(hitTarget.transform().rotation()) * (point - hitTarget.transform().position());
   if (local.z <= 0 || sidewaysFactor <= 0) return std::nullopt;
@@ -350,8 +465,16 @@ void Register() {
   tossTo.minArgs = 1;
   tossTo.maxArgs = 3;
   tossTo.validate = ValidateTossTo;
-  tossTo.run = RunTossTo;
+  tossTo.run = [](const std::vector<std::string>& args) { return RunToss(args, false); };
   zw::ScriptRunner::AddCommand("toss-to", tossTo);
+
+  zw::ScriptCommandDef swipeAt;
+  swipeAt.usage = "swipe-at right|wrong PIXELS [SECONDS]";
+  swipeAt.minArgs = 2;
+  swipeAt.maxArgs = 3;
+  swipeAt.validate = ValidateTossTo;
+  swipeAt.run = [](const std::vector<std::string>& args) { return RunToss(args, true); };
+  zw::ScriptRunner::AddCommand("swipe-at", swipeAt);
 
   if (g_dumpProvider >= 0) zw::ScriptRunner::RemoveDumpProvider(g_dumpProvider);
   g_dumpProvider = zw::ScriptRunner::AddDumpProvider(Dump);
@@ -362,6 +485,7 @@ void Unregister() {
   zw::ScriptRunner::RemoveCommand("expect-state");
   zw::ScriptRunner::RemoveCommand("print-result");
   zw::ScriptRunner::RemoveCommand("toss-to");
+  zw::ScriptRunner::RemoveCommand("swipe-at");
   if (g_dumpProvider >= 0) zw::ScriptRunner::RemoveDumpProvider(g_dumpProvider);
   g_dumpProvider = -1;
 }

@@ -27,6 +27,8 @@
 
 #include "engine/math.h"
 
+class Toss;
+
 namespace zw {
 class GameObject;
 }
@@ -55,5 +57,20 @@ int StarScore(int maxScore, int stars);
 // the ground keeps the direction of its sideways and forward parts, whatever
 // its force. Nullopt when the point is not ahead of the hit target.
 std::optional<float> AimDegrees(const zw::GameObject& hitTarget, zw::Vec3 point, float sidewaysFactor);
+
+// The swipe length, in pixels of the current screen, whose throw aimed along
+// `degrees` comes down through a world point under the toss controller's
+// force rule (a swipe's length, no wind). Nullopt when no force within its
+// clamp gets there, or the level rolls its items or throws by speed.
+std::optional<float> ReachPixels(const Toss& toss, const zw::GameObject& item, zw::Vec3 point, float degrees);
+
+// The swipe that throws the resting item through a world point: its angle
+// (as AimDegrees) and length (as ReachPixels, 0 where none reaches), upwind
+// of the point by the drift of a wind-blown item.
+struct Aim {
+  float degrees = 0;
+  float pixels = 0;
+};
+std::optional<Aim> AimFor(const Toss& toss, const zw::GameObject& item, zw::Vec3 point);
 
 }  // namespace gameplay_script

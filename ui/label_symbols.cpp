@@ -1,5 +1,5 @@
-// The label symbols of the game: ":*" a five-pointed filled star, ":#" a
-// padlock, ":G" an open padlock (unlocking) and "!>" a play button on a
+// The label symbols of the game: ":*" a five-pointed filled star, ":H" a
+// pointing hand, ":#" a padlock, ":G" an open padlock (unlocking) and "!>" a play button on a
 // screen (watching a video), small vector images rasterised with 4x4 samples a pixel into
 // coverage (0..255), registered with the interface toolkit at start-up.
 #include <algorithm>
@@ -154,14 +154,37 @@ SymbolBitmap Play(int size) {
   return b;
 }
 
+// A hand pointing up with its index finger, the fingertip at the top a
+// little left of the middle (where it touches).
+SymbolBitmap Hand(int size) {
+  const float s = static_cast<float>(size);
+  const float w = 0.78f * s;
+  const float h = 1.0f * s;
+  SymbolBitmap b;
+  b.width = static_cast<int>(std::ceil(w)) + 2;
+  b.height = static_cast<int>(std::ceil(h)) + 2;
+  b.top = static_cast<int>(std::lround(0.8f * s)) + 1;
+  b.left = 0;
+  b.advance = std::round(w + 0.08f * s);
+  Fill(b, 1.0f, 1.0f, [&](float x, float y) {
+    const float finger = 0.25f * w;
+    if (InRoundedRect(x, y, 0.30f * w, 0, 0.30f * w + finger, 0.62f * h, finger * 0.5f)) return true;  // index finger
+    if (InRoundedRect(x, y, 0.30f * w, 0.42f * h, w * 0.97f, h, 0.16f * w)) return true;            // fist
+    return InRoundedRect(x, y, 0.02f * w, 0.52f * h, 0.42f * w, 0.72f * h, 0.09f * w);               // thumb
+  });
+  return b;
+}
+
 SymbolBitmap StarSymbol(int pixelSize) { return Star(std::max(pixelSize, 4)); }
 SymbolBitmap LockSymbol(int pixelSize) { return Lock(std::max(pixelSize, 4), false); }
 SymbolBitmap OpenLockSymbol(int pixelSize) { return Lock(std::max(pixelSize, 4), true); }
 SymbolBitmap PlaySymbol(int pixelSize) { return Play(std::max(pixelSize, 4)); }
+SymbolBitmap HandSymbol(int pixelSize) { return Hand(std::max(pixelSize, 4)); }
 
 }  // namespace
 
 ZW_REGISTER_TEXT_SYMBOL(star, '*', StarSymbol);
 ZW_REGISTER_TEXT_SYMBOL(lock, '#', LockSymbol);
 ZW_REGISTER_TEXT_SYMBOL(open_lock, 'G', OpenLockSymbol);
+ZW_REGISTER_TEXT_SYMBOL(hand, 'H', HandSymbol);
 ZW_REGISTER_TEXT_SYMBOL_CODE(play, '!', '>', PlaySymbol);

@@ -26,22 +26,22 @@ struct Keys {
   const char* up;
 };
 
-// Scene 1, level 1, then ten throws, aimed once at the red bin
-// (20 degrees left) and charged as lightly as can be: the first five with
-// the keys, the last five with the controller, each half with a pause and a
+// Scene 1, level 1, then ten throws, each aimed at the red bin (20 degrees
+// left: every item starts aimed straight ahead) and charged for about half
+// the meter, which carries an item to the bins: the first five with the
+// keys, the last five with the controller, each half with a pause and a
 // resume; and the game-over screen.
 std::string TvGame(const std::string& dir, const Keys& keys, const Keys& pad) {
   std::ostringstream s;
   // The level menus have keys-only tests of their own; this game starts in
   // scene 1 with its first level chosen.
   s << "frames 10\nlevel 1\nwait 1\nexpect-state Playing\n";
-  s << "hold " << keys.left << " 0.4\nhold " << keys.right << " 0.4\nhold " << keys.left << " 0.4\n";
   for (int i = 0; i < 10; ++i) {
     const Keys& k = i < 5 ? keys : pad;
-    s << "hold " << k.confirm << " 0.02\nframes 62\ndump " << dir << "/throw" << i + 1 << ".json\n";
+    s << "hold " << k.left << " 0.4\nhold " << k.confirm << " 0.42\nframes 62\ndump " << dir << "/throw" << i + 1 << ".json\n";
     if (i == 2 || i == 7)
-      // Up reaches the HUD's top row; Right goes on from the help button to pause.
-      s << "key " << k.up << "\nkey " << k.right << "\nkey " << k.confirm
+      // Up goes straight to the pause button.
+      s << "key " << k.up << "\nkey " << k.confirm
         << "\nframes 5\nexpect-state Paused\nkey " << k.confirm << "\nframes 5\nexpect-state Playing\n";
   }
   s << "wait 6\nexpect-state GameOver\ndump " << dir << "/end.json\n";
@@ -62,7 +62,7 @@ TEST(TvPlay, KeysOnlyAndThenTheDPadPlayAGameFromStartToGameOver) {
   ASSERT_TRUE(third.is_object() && eighth.is_object() && end.is_object());
   EXPECT_EQ(third["tossItemsLeft"], 7);
   EXPECT_EQ(eighth["tossItemsLeft"], 2) << "the controller throws too";
-  EXPECT_NEAR(third["keyThrow"]["aim"].get<double>(), -20, 1) << "the aim stays where it was left";
+  EXPECT_NEAR(third["keyThrow"]["aim"].get<double>(), 0, 1) << "the next item starts aimed straight ahead";
   // Each throw that reaches a volume moves the score by 500 or more.
   int booked = 0, last = 0;
   for (int i = 1; i <= 10; ++i) {

@@ -33,6 +33,13 @@ class KeyTossTest : public GameplayTest {
   zw::Button* AddPauseButton() {
     zw::GameObject* root = Inactive("HUD");
     root->AddComponent<zw::UIRoot>();
+    // An empty help box at the top centre, nearer than the pause button to
+    // anything Up would find by moving.
+    zw::GameObject* help = Inactive("Button - Help", root);
+    auto* h = help->AddComponent<zw::Button>();
+    h->anchor = zw::Anchor::Top;
+    h->size = {84, 84};
+    help->SetActive(true);
     zw::GameObject* o = Inactive("Button - Pause", root);
     auto* b = o->AddComponent<zw::Button>();
     b->anchor = zw::Anchor::TopRight;
@@ -99,6 +106,7 @@ TEST_F(KeyTossTest, KeysAndTheDPadAimChargeAndThrowAsASwipeWould) {
     ASSERT_TRUE(toss().ReadyToThrow());
     // Half a second to one side at 50 degrees a second.
     const float before = keys().aim();
+    EXPECT_NEAR(before, 0, 0.01f) << "every item starts aimed straight ahead";
     if (s.pad) HoldButton(s.aim > 0 ? zw::ControllerButton::DPadRight : zw::ControllerButton::DPadLeft, 30);
     else HoldKey(s.aim > 0 ? zw::Key::Right : zw::Key::Left, 30);
     EXPECT_NEAR(keys().aim() - before, s.aim, 1.0f);

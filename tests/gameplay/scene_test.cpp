@@ -24,6 +24,7 @@
 #include "scoring/player_score.h"
 #include "support/engine_fixture.h"
 #include "support/pointer_drag.h"
+#include "testing/script_hooks.h"
 
 namespace {
 
@@ -76,22 +77,21 @@ TEST_F(SceneOneTest, StartsOnTheLevelMenuWhoseFirstButtonPlaysLevelOne) {
 
 // For each level and volume: the swipe angle (degrees from the vertical) and
 // length of an ordinary throw into it.
-struct Shot {
-  int level;
-  const char* target;
-  float degrees;
-  float pixels;
-};
-
 TEST_F(SceneOneTest, EveryVolumeTakesItsOwnItemsFromAnOrdinarySwipe) {
-  const Shot shots[] = {
-      {1, "TossTarget1", -23, 300}, {1, "TossTarget2", 23, 300},  //
-      {2, "TossTarget1", -38, 300}, {2, "TossTarget2", 38, 300}, {2, "TossTarget3", 0, 450},
+  // On each level without a rolling lane, a swipe aimed at the volume with
+  // the length that reaches it under the level's force settings; the rolling
+  // lanes (3, 6) with the fixed swipes that roll an item into each goal.
+  struct Shot {
+    int level;
+    const char* target;
+    float degrees, pixels;  // 0 pixels: the aim and length that reach the volume
+  } const shots[] = {
+      {1, "TossTarget1", 0, 0}, {1, "TossTarget2", 0, 0},  //
+      {2, "TossTarget1", 0, 0}, {2, "TossTarget2", 0, 0}, {2, "TossTarget3", 0, 0},
       {3, "TossTarget1", -15, 300}, {3, "TossTarget2", 15, 300},  //
-      {4, "TossTarget1", -33, 300}, {4, "TossTarget2", 33, 300}, {4, "TossTarget3", 0, 470},
-      {5, "TossTarget1", -50, 300}, {5, "TossTarget2", 40, 300},  //
-      {5, "TossTarget3", -15, 460}, {5, "TossTarget4", 15, 460},
-      {6, "TossTarget1", -16, 300}, {6, "TossTarget2", 16, 300}, {6, "TossTarget3", 0, 300},
+      {4, "TossTarget1", 0, 0}, {4, "TossTarget2", 0, 0}, {4, "TossTarget3", 0, 0},
+      {5, "TossTarget1", 0, 0}, {5, "TossTarget2", 0, 0}, {5, "TossTarget3", 0, 0}, {5, "TossTarget4", 0, 0},
+      {6, "TossTarget1", -16, 300}, {6, "TossTarget2", 16, 300}, {6, "TossTarget3", -8, 300},
   };
   ChooseFromMenu(1);
   for (const Shot& s : shots) {
@@ -106,8 +106,19 @@ TEST_F(SceneOneTest, EveryVolumeTakesItsOwnItemsFromAnOrdinarySwipe) {
     toss->tossObjects = {target->expectedItem};
     PlayerState::Instance()->ResetGame();
     RunSeconds(0.7f);
+    float degrees = s.degrees, pixels = s.pixels;
+    if (pixels <= 0) {
+      ASSERT_NE(toss->restingItem(), nullptr);
+      const zw::Vec3 at = targetObject->transform().position();
+      const auto aim = gameplay_script::AimDegrees(*toss->hitTarget(), at, Toss::kSidewaysFactor);
+      ASSERT_TRUE(aim.has_value());
+      const auto reach = gameplay_script::ReachPixels(*toss, *toss->restingItem(), at, *aim);
+      ASSERT_TRUE(reach.has_value()) << "a throw within the level's force clamp reaches the volume";
+      degrees = *aim;
+      pixels = *reach;
+    }
     const int before = PlayerScore::Instance()->GetScore();
-    Throw(s.pixels, s.degrees);
+    Throw(pixels, degrees);
     RunSeconds(3);
     EXPECT_EQ(target->bookings(), 1);
     EXPECT_GT(PlayerScore::Instance()->GetScore() - before, 1000);

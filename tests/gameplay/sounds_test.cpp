@@ -97,7 +97,7 @@ class SoundsTest : public zw_test::EngineTest {
     heard_.push_back({"whoosh", zw::AudioClip::Preset("whoosh"), frame(), volume});
   }
   // Throws the resting item at a volume it belongs in (or not), as the key
-  // thrower would at the meter's lowest power.
+  // thrower would with the power that reaches the bins.
   void Throw(bool right) {
     Toss* toss = ActiveToss();
     ASSERT_NE(toss, nullptr);
@@ -115,8 +115,11 @@ class SoundsTest : public zw_test::EngineTest {
     KeyToss* keys = toss->gameObject().GetComponent<KeyToss>();
     ASSERT_NE(keys, nullptr);
     // Throws happen in Update: the sound starts in the next frame run.
-    ASSERT_TRUE(toss->ThrowAsSwiped(keys->SwipeFor(*aim, 0)));
-    heard_.push_back({"whoosh", zw::AudioClip::Preset("whoosh"), frame(), toss->WhooshVolume(toss->forceMin)});
+    // The force that carries an item from the pedestal to level 1's bins.
+    constexpr float kToTheBins = 200;
+    const float power = (kToTheBins - toss->forceMin) / (toss->forceMax - toss->forceMin);
+    ASSERT_TRUE(toss->ThrowAsSwiped(keys->SwipeFor(*aim, power)));
+    heard_.push_back({"whoosh", zw::AudioClip::Preset("whoosh"), frame(), toss->WhooshVolume(kToTheBins)});
   }
 
   // The gain at which a clip sounds in the capture from a frame on: the

@@ -53,7 +53,9 @@ TEST_P(SteadyAllocsTest, SteadyPlayFramesAllocateNothingOutsideTheDriver) {
   // and the next one comes up.
   RunFrames(90);
   toss->AutoToss();
-  RunFrames(240);
+  // The automatic throw is a gentle one (forceMin): it may come to rest near
+  // the pedestal and fade out, which must happen before the frames measured.
+  RunFrames(480);
 
   std::vector<std::string> allocating;
   uint64_t total = 0;

@@ -19,7 +19,9 @@ class CountingDemo : public zw::Component, public SwipeDemoListener {
     ++shown;
     return true;
   }
+  void StopSwipeDemo() override { ++stopped; }
   int shown = 0;
+  int stopped = 0;
 };
 
 class ThrowFeedbackTest : public GameplayTest {
@@ -56,7 +58,7 @@ TEST_F(ThrowFeedbackTest, AGestureThatThrowsNothingSaysWhyNearTheItem) {
   } cases[] = {
       {"a slow swipe (2 s)", {0, 0}, Line({0, 0}, {0, -300}, 120), Toss::kHintFaster},
       {"a hooked swipe", {0, 0}, hook, Toss::kHintStraight},
-      {"a swipe beside the item", {-260, 40}, Line({0, 0}, {0, -300}, 12), Toss::kHintStartOnItem},
+      {"a swipe beside the item", {-260, 40}, Line({0, 0}, {0, -300}, 12), "Start on the ball"},
       {"a tap on the item is no try", {0, 0}, {}, ""},
   };
   Play();
@@ -140,6 +142,71 @@ TEST_F(ThrowFeedbackTest, TheFirstGameOnAFreshStoreDemonstratesTheSwipeOnce) {
   RunSeconds(0.7f);
   EXPECT_EQ(demo->shown, 1) << "once per store";
   EXPECT_EQ(prefs().GetInt(Toss::kSwipeDemoKey, 0), 1);
+}
+
+TEST_F(ThrowFeedbackTest, AThrowThatFallsClearlyShortOrLongSaysSo) {
+  // One unit of force per pixel: the swipe's length alone decides the throw.
+  toss().forceModifierDistance = 1;
+  toss().forceMin = 20;
+  toss().forceMax = 2000;
+  struct Case {
+    const char* what;
+    float pixels;
+    const char* hint;  // "" for none
+  } cases[] = {
+      {"a weak throw that drops by the pedestal", 70, Toss::kHintLonger},
+      {"an ordinary throw into the volume", 200, ""},
+      {"a throw far over everything", 420, Toss::kHintShorter},
+  };
+  Play();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = toss().lastHintFrame();
+    Throw(c.pixels);
+    RunSeconds(3);
+    if (*c.hint) {
+      EXPECT_EQ(toss().lastHint(), c.hint);
+    } else {
+      EXPECT_EQ(toss().lastHintFrame(), before) << toss().lastHint();
+    }
+  }
+}
+
+TEST_F(ThrowFeedbackTest, ASwipeBegunOnTheRestingItemThrowsThoughTheCameraMovedMeanwhile) {
+  Play();
+  gameCamera_->SetEnabled(false);
+  const zw::Vec2 from = HitTargetPixel();
+  input().InjectPointerDown(from);
+  RunFrames(1);
+  // The camera glides away while the finger moves: at the release the item
+  // is no longer under the swipe's start point.
+  cameraObject_->transform().SetPosition({3, 2.4f, -1.6f});
+  for (zw::Vec2 d : Line({0, 0}, {0, -300}, 12)) {
+    input().InjectPointerMove(from + d);
+    RunFrames(1);
+  }
+  input().InjectPointerUp(from + zw::Vec2(0, -300));
+  RunFrames(1);
+  EXPECT_EQ(toss().tossedCount(), 1);
+  EXPECT_EQ(toss().lastHint(), "") << "no \"Start on the ball\"";
+}
+
+TEST_F(ThrowFeedbackTest, TwoMissesInARowShowTheSwipeAgainAndAThrowEndsIt) {
+  zw::GameObject* help = Inactive("Help Gesture");
+  auto* demo = help->AddComponent<CountingDemo>();
+  help->SetActive(true);
+  toss().helpGestureMultiple = demo;
+  Play();
+  ASSERT_EQ(demo->shown, 1) << "the first game's demonstration";
+  Throw(300);  // into the volume
+  RunSeconds(2);
+  EXPECT_EQ(demo->stopped, 1) << "the throw ends the demonstration";
+  Throw(300, 60);  // wide to the right: a miss
+  RunSeconds(3);
+  EXPECT_EQ(demo->shown, 1) << "one miss is not enough";
+  Throw(300, 60);
+  RunSeconds(3);
+  EXPECT_EQ(demo->shown, 2) << "the second miss in a row shows the swipe again";
 }
 
 TEST_F(ThrowFeedbackTest, WithoutAHelpAnimationTheDemonstrationWaitsForOne) {

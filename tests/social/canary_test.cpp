@@ -37,7 +37,7 @@ TEST_F(SocialTest, TheAccessTokenIsNeverWrittenOrShown) {
   std::ofstream script(data_.path() + "/game.txt");
   script << "frames 10\npress \"Button - Connect\"\nwait-login connected 30\ndump " << data << "/connected.json\n"
          << "press \"Button - Play\"\nframes 5\npress \"Button - Scene 1\"\nwait 2\nlevel 1\nframes 45\n";
-  for (int i = 0; i < 10; ++i) script << "toss-to right 300 0.25\nframes 80\n";
+  for (int i = 0; i < 10; ++i) script << "toss-to right\nframes 80\n";
   script << "wait 6.5\nexpect-state GameOver\nscreenshot " << data << "/gameover.png\n"
          << "press \"Button - Levels\"\nframes 5\npress \"Button - Back\"\nwait 2\n"
          << "press \"Button - Log Out\"\nwait-login disconnected 30\nframes 5\ndump " << data << "/end.json\n";

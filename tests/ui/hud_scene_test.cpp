@@ -99,20 +99,39 @@ TEST(HudScene, TestModesPreviousArrowOnLevelOneLeavesTheCardAsItIs) {
 
 }  // namespace
 
-// The first game on a fresh store demonstrates the swipe with the help
-// pointer; the next game, in the same run or after a restart, does not.
+// The first game on a fresh store shows the swipe: a hand draws it from the
+// item to its volume, over and over until the first throw; the next game, in
+// the same run or after a restart, shows none.
 TEST(HudScene, TheFirstGameOnAFreshStoreDemonstratesTheSwipeOnce) {
   zw_test::TempDir tmp;
-  const std::string pointer = "HUD/Panel - Play/Help Pointer/Pointer";
+  const std::string hand = "HUD/Panel - Play/Swipe Hand";
   ScriptRun first = Play(tmp,
-                         "frames 2\ntap \"Level 1\"\nwait 0.7\ndump DIR/first.json\nwait 3\ndump DIR/later.json\n"
+                         "frames 2\ntap \"Level 1\"\nwait 0.7\ndump DIR/first.json\nwait 1.8\ndump DIR/loop.json\n"
+                         "toss-to right\nwait 1.3\ndump DIR/thrown.json\n"
                          "key escape\nframes 2\ntap \"Button - Levels\"\nframes 2\ntap \"Level 1\"\nwait 0.7\ndump DIR/again.json\n");
   ASSERT_EQ(first.status, 0) << first.output;
-  EXPECT_NE(Label(first.Dump("first"), pointer), "<not shown>") << "the demonstration of the first game";
-  EXPECT_EQ(Label(first.Dump("later"), pointer), "<not shown>") << "it hides once it reached the swipe hint";
-  EXPECT_EQ(Label(first.Dump("again"), pointer), "<not shown>") << "a second game shows none";
+  EXPECT_EQ(Label(first.Dump("first"), hand), ":H") << "the demonstration of the first game";
+  EXPECT_EQ(Label(first.Dump("loop"), hand), ":H") << "it starts over until the player throws";
+  EXPECT_EQ(Label(first.Dump("thrown"), hand), "<not shown>") << "the first throw ends it";
+  EXPECT_EQ(Label(first.Dump("again"), hand), "<not shown>") << "a second game shows none";
 
   ScriptRun restart = Play(tmp, "frames 2\ntap \"Level 1\"\nwait 0.7\ndump DIR/restart.json\n");
   ASSERT_EQ(restart.status, 0) << restart.output;
-  EXPECT_EQ(Label(restart.Dump("restart"), pointer), "<not shown>") << "\"SwipeDemoShown\" is kept in the store";
+  EXPECT_EQ(Label(restart.Dump("restart"), hand), "<not shown>") << "\"SwipeDemoShown\" is kept in the store";
+}
+
+// A level that brings something new opens with a card naming it, once per
+// store; the first throw puts it away.
+TEST(HudScene, ALevelThatBringsSomethingNewNamesItOnceAndTheFirstThrowPutsTheCardAway) {
+  zw_test::TempDir tmp;
+  const std::string card = "HUD/Panel - Play/Idea Card/Text";
+  ScriptRun first = Play(tmp,
+                         "frames 2\nlevel 1\nwait 0.7\ndump DIR/plain.json\n"
+                         "level 3\nwait 3.5\ndump DIR/new.json\nswipe-from Level_3/Toss/HitTarget 0 -250 0.25\n"
+                         "frames 2\ndump DIR/thrown.json\nlevel 1\nwait 3.5\nlevel 3\nwait 3.5\ndump DIR/again.json\n");
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_EQ(Label(first.Dump("plain"), card), "<not shown>") << "level 1 brings nothing new";
+  EXPECT_NE(Label(first.Dump("new"), card).find("rolling lane"), std::string::npos) << "level 3 rolls its items";
+  EXPECT_EQ(Label(first.Dump("thrown"), card), "<not shown>");
+  EXPECT_EQ(Label(first.Dump("again"), card), "<not shown>") << "once per store";
 }

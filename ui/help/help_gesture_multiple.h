@@ -19,12 +19,17 @@ class HelpGestureMultiple : public zw::Component, public TossItemIndexListener, 
  public:
   std::vector<zw::Vec3> gesturePositions;
   zw::Handle<zw::GameObject> helpPointer;
+  // The hand that draws the swipe (a SwipeTeacher); when set, it gives the
+  // demonstration instead of the help pointer.
+  zw::Handle<zw::GameObject> swipeTeacher;
 
   void SetIndex(int index) override;
   bool ShowSwipeDemo() override;
+  void StopSwipeDemo() override;
 
   static void Reflect(zw::FieldBuilder<HelpGestureMultiple>& f) {
     f.Field("gesturePositions", &HelpGestureMultiple::gesturePositions)
-        .Field("helpPointer", &HelpGestureMultiple::helpPointer);
+        .Field("helpPointer", &HelpGestureMultiple::helpPointer)
+        .Field("swipeTeacher", &HelpGestureMultiple::swipeTeacher);
   }
 };

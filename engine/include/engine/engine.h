@@ -98,6 +98,7 @@ class Engine {
   EngineDef config_;
   Time time_;
   Random random_;
+  Random looks_;  // Random::Looks() while this engine runs, seeded from the same seed
   Platform platform_;
   std::unique_ptr<World> world_;
   std::vector<std::unique_ptr<EngineModule>> modules_;  // the essential ones first

@@ -21,7 +21,11 @@ class Random {
   static void SetCurrent(Random* r);
   // A separate source for looks (particles, splashes, celebrations), so an
   // effect never moves the game's sequence.
+  // Each engine keeps one, seeded from its seed (LooksSeed), so a run's looks
+  // repeat too.
   static Random& Looks();
+  static void SetLooksCurrent(Random* r);
+  static uint64_t LooksSeed(uint64_t seed) { return seed ^ 0x5eed1007u; }
 
  private:
   std::mt19937_64 engine_;

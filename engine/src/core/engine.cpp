@@ -23,11 +23,12 @@ PlatformDef MakePlatformDef(const EngineDef& c) {
 Engine* Engine::Current() { return g_engine; }
 
 Engine::Engine(const EngineDef& config)
-    : config_(config), random_(config.seed), platform_(MakePlatformDef(config)), previous_(g_engine) {
+    : config_(config), random_(config.seed), looks_(Random::LooksSeed(config.seed)), platform_(MakePlatformDef(config)), previous_(g_engine) {
   g_engine = this;
   alloc::SetMainThread();
   Time::SetCurrent(&time_);
   Random::SetCurrent(&random_);
+  Random::SetLooksCurrent(&looks_);
   Platform::SetCurrent(&platform_);
   time_.Reset(config.fixedDt);
   log::SetName(config.logName);
@@ -71,11 +72,13 @@ Engine::~Engine() {
   if (previous_) {
     Time::SetCurrent(&previous_->time_);
     Random::SetCurrent(&previous_->random_);
+    Random::SetLooksCurrent(&previous_->looks_);
     Platform::SetCurrent(&previous_->platform_);
     World::SetCurrent(previous_->world_.get());
   } else {
     Time::SetCurrent(nullptr);
     Random::SetCurrent(nullptr);
+    Random::SetLooksCurrent(nullptr);
     Platform::SetCurrent(nullptr);
   }
 }

@@ -3,6 +3,7 @@
 namespace zw {
 namespace {
 Random* g_random = nullptr;
+Random* g_looks = nullptr;
 }
 
 Random& Random::Get() {
@@ -12,9 +13,10 @@ Random& Random::Get() {
 void Random::SetCurrent(Random* r) { g_random = r; }
 
 Random& Random::Looks() {
-  static Random looks(0x5eed1007u);
-  return looks;
+  static Random fallback(LooksSeed(1));
+  return g_looks ? *g_looks : fallback;
 }
+void Random::SetLooksCurrent(Random* r) { g_looks = r; }
 
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;

@@ -43,7 +43,7 @@ Input* Input::Current() { return g_current; }
 
 void Input::BeginFrame() {
   clock_ += Time::Get().unscaledDeltaTime();
-  swipes_.SetScreenHeight(static_cast<float>(Platform::Get().screenHeight()));
+  swipes_.SetScreenSize(static_cast<float>(Platform::Get().screenWidth()), static_cast<float>(Platform::Get().screenHeight()));
   keyDown_.fill(0);
   keyUp_.fill(0);
   buttonDown_.fill(0);

@@ -7,10 +7,12 @@ namespace zw {
 
 SwipeRecognizer::SwipeRecognizer(const SwipeDef& settings) : settings_(settings) {}
 
-float SwipeRecognizer::minDistancePixels() const {
-  if (settings_.referenceHeight <= 0 || screenHeight_ <= 0) return settings_.minDistance;
-  return settings_.minDistance * screenHeight_ / settings_.referenceHeight;
+float SwipeRecognizer::toReference() const {
+  if (settings_.referenceHeight <= 0 || screenSide_ <= 0) return 1;
+  return settings_.referenceHeight / screenSide_;
 }
+
+float SwipeRecognizer::minDistancePixels() const { return settings_.minDistance / toReference(); }
 
 Swipe SwipeRecognizer::MakeRecord(const PointerEvent& at) const {
   Swipe s;
@@ -21,6 +23,7 @@ Swipe SwipeRecognizer::MakeRecord(const PointerEvent& at) const {
   s.endPixel = at.pixel;
   s.duration = static_cast<float>(at.time - startTime_);
   s.speed = glm::length(s.direction) / std::max(s.duration, kMinDuration);
+  s.toReference = toReference();
   s.pointerId = pointerId_;
   s.mouse = mouse_;
   return s;

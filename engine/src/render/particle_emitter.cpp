@@ -37,7 +37,9 @@ void ParticleEmitter::Clear() {
 void ParticleEmitter::Emit(int count) {
   EnsurePool();
   const Transform& t = transform();
-  Random& rnd = Random::Get();
+  // Particles are looks: their own source, so an emitter never moves what the
+  // game plays.
+  Random& rnd = Random::Looks();
   for (int i = 0; i < count && alive_ < static_cast<int>(pool_.size()); ++i) {
     Particle& p = pool_[static_cast<size_t>(alive_++)];
     const Vec3 offset(rnd.Range(-positionSpread.x, positionSpread.x), rnd.Range(-positionSpread.y, positionSpread.y),

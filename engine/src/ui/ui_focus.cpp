@@ -88,7 +88,11 @@ void UiSystem::HandleKeys() {
   };
   if (gameplayKeys_ && !focusVisible_) {
     // The game owns the keys; only Up reaches the controls.
-    if (in->GetKeyDown(Key::Up) || in->GetControllerButtonDown(ControllerButton::DPadUp)) Navigate(NavDirection::Up);
+    if (in->GetKeyDown(Key::Up) || in->GetControllerButtonDown(ControllerButton::DPadUp)) {
+      Widget* target = gameplayUpTarget_.Get();
+      if (target && target->IsShown() && target->Interactive() && UnderModal(*target)) SetFocus(target);
+      else Navigate(NavDirection::Up);
+    }
     return;
   }
   for (const Binding& b : kArrows) {

@@ -19,7 +19,7 @@ struct Gesture {
   zw::Swipe lastEnd;
 
   Gesture() {
-    rec.SetScreenHeight(kScreenHeight);
+    rec.SetScreenSize(1280, kScreenHeight);
     rec.onSwipeStart.Add(this, 0, [this](const zw::Swipe&) { events.push_back("start"); });
     rec.onSwiping.Add(this, 0, [this](const zw::Swipe&) { events.push_back("swiping"); });
     rec.onSwipeEnd.Add(this, 0, [this](const zw::Swipe& s) { events.push_back("end"); lastEnd = s; });
@@ -106,14 +106,25 @@ TEST(SwipeRecognizer, GesturesThatAreNoSwipe) {
   }
 }
 
-TEST(SwipeRecognizer, MinimumDistanceScalesWithScreenHeight) {
+TEST(SwipeRecognizer, DistancesScaleWithTheScreensShorterSide) {
+  // A screen twice the reference (shorter side 1440): 60 px minimum, and the
+  // record counts each pixel as half a reference pixel.
   Gesture g;
-  g.rec.SetScreenHeight(1440);  // twice the reference height: 60 px minimum
+  g.rec.SetScreenSize(2560, 1440);
   EXPECT_FLOAT_EQ(g.rec.minDistancePixels(), 60);
   g.Play(Line({100, 100}, {150, 100}, 4), 0.02);
   EXPECT_TRUE(g.swipes.empty());
   g.Play(Line({100, 100}, {170, 100}, 4), 0.02);
-  EXPECT_EQ(g.swipes.size(), 1u);
+  ASSERT_EQ(g.swipes.size(), 1u);
+  EXPECT_FLOAT_EQ(g.swipes[0].ReferenceLength(), 35);
+  EXPECT_FLOAT_EQ(g.swipes[0].ReferenceSpeed(), g.swipes[0].speed * 0.5f);
+
+  // Portrait: the shorter side is the width, so 720x1280 counts as it is.
+  struct Case { float w, h, toReference; } cases[] = {{1280, 720, 1}, {720, 1280, 1}, {1920, 1080, 720.0f / 1080}, {1080, 2400, 720.0f / 1080}};
+  for (const Case& c : cases) {
+    g.rec.SetScreenSize(c.w, c.h);
+    EXPECT_FLOAT_EQ(g.rec.toReference(), c.toReference) << c.w << "x" << c.h;
+  }
 }
 
 TEST(SwipeRecognizer, FollowsOnePointerAndCancelEndsWithoutSwipe) {

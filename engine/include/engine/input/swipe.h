@@ -21,6 +21,8 @@
 // The recogniser follows one pointer at a time; other fingers are ignored
 // while it follows one. Durations use the input clock (unscaled real frame
 // time), so swipes work while the game is paused.
+#include <algorithm>
+
 #include "engine/event.h"
 #include "engine/input/pointer.h"
 #include "engine/math.h"
@@ -43,15 +45,27 @@ struct Swipe {
   Vec2 startPixel{0, 0};     // startPosition with the origin top left, y down
   Vec2 endPixel{0, 0};       // endPosition with the origin top left, y down
   float speed = 0;           // length of direction / duration, pixels per second
+  // Reference pixels per screen pixel: a screen whose shorter side is
+  // SwipeDef::referenceHeight counts 1, a twice as large one 0.5. Throws
+  // measure lengths and speeds in reference pixels (ReferenceLength,
+  // ReferenceSpeed) so the same physical swipe throws the same everywhere.
+  float toReference = 1;
   float duration = 0;        // seconds since the press
   int pointerId = 0;
   bool mouse = false;
   SwipeRejection rejection = SwipeRejection::None;  // set on the onSwipeEnd record
+
+  float ReferenceLength() const { return glm::length(direction) * toReference; }
+  float ReferenceSpeed() const { return speed * toReference; }
 };
 
 struct SwipeDef {
-  // Shortest swipe, in pixels of a screen referenceHeight pixels high; scaled
-  // with the real screen height so a swipe feels the same on every display.
+  // Shortest swipe, in pixels of a reference screen whose shorter side is
+  // referenceHeight pixels (720: a landscape 1280x720 or a portrait 720x1280
+  // screen counts its pixels as they are); scaled with the real screen's
+  // shorter side so a swipe feels the same on every display. The shorter
+  // side, not the height: a phone turned upright keeps its width under the
+  // thumb, and the game camera keeps about the same view across that side.
   float minDistance = 30.0f;
   float referenceHeight = 720.0f;
   // Longest swipe in seconds; a slower gesture is no swipe.
@@ -75,8 +89,13 @@ class SwipeRecognizer : public PointerListener {
 
   SwipeDef& settings() { return settings_; }
   const SwipeDef& settings() const { return settings_; }
-  // The screen height the distances are scaled to (Input keeps it current).
-  void SetScreenHeight(float pixels) { screenHeight_ = pixels; }
+  // The screen the distances are scaled to (Input keeps it current): its
+  // shorter side counts.
+  void SetScreenSize(float width, float height) {
+    screenSide_ = width > 0 && height > 0 ? std::min(width, height) : std::max(width, height);
+  }
+  // Reference pixels per pixel of the current screen.
+  float toReference() const;
   // minDistance in pixels of the current screen.
   float minDistancePixels() const;
 
@@ -100,7 +119,7 @@ class SwipeRecognizer : public PointerListener {
   void Finish(const PointerEvent& e, bool released);
 
   SwipeDef settings_;
-  float screenHeight_ = 720.0f;
+  float screenSide_ = 720.0f;
   bool tracking_ = false;
   bool valid_ = false;
   SwipeRejection reason_ = SwipeRejection::None;  // why valid_ was cleared

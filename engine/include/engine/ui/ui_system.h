@@ -105,6 +105,10 @@ class UiSystem : public EngineModule, public PointerListener {
   // the focus again and hands the keys back. Claiming hides the focus; a TV
   // box keeps its focus showing only while the keys are not claimed.
   void SetGameplayKeys(bool claimed);
+  // The control Up gives the focus to while the game holds the keys (the
+  // pause button); without one, or while it is hidden, Up moves the focus as
+  // an arrow key does.
+  void SetGameplayUpTarget(Widget* widget) { gameplayUpTarget_ = widget; }
   bool gameplayKeys() const { return gameplayKeys_; }
   // Running as a TV box: the focus shows from the start.
   bool tvMode() const { return def_.tvMode; }
@@ -154,6 +158,7 @@ class UiSystem : public EngineModule, public PointerListener {
   Handle<Widget> focused_;
   bool focusVisible_ = false;
   bool gameplayKeys_ = false;
+  Handle<Widget> gameplayUpTarget_;
   bool lastPressMouse_ = false;
   bool sawPress_ = false;
   std::vector<Handle<MessageBox>> modals_;
