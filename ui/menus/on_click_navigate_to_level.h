@@ -10,6 +10,7 @@
 #include "engine/handle.h"
 #include "engine/registry.h"
 #include "engine/ui/button.h"
+#include "engine/ui/icon.h"
 #include "engine/ui/label.h"
 #include "scoring/player_level.h"
 #include "engine/subscriptions.h"
@@ -46,5 +47,6 @@ class OnClickNavigateToLevel : public DisplayWidget {
   ManagerRef<PlayerLevel> playerLevel_;
   zw::Handle<zw::Button> uiButton_;
   zw::Handle<zw::Label> uiLabel_;
+  zw::Handle<zw::Icon> uiIcon_;
   zw::Subscriptions clicks_;
 };
