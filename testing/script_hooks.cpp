@@ -270,6 +270,7 @@ void Dump(nlohmann::json& out) {
   out["restingItem"] = resting ? nlohmann::json(resting->tag()) : nlohmann::json();
   // Kinds that share a tag (told apart by their light) differ by name.
   out["restingItemName"] = resting ? nlohmann::json(resting->name()) : nlohmann::json();
+  out["restingItemPlace"] = resting ? Placed(*resting) : nlohmann::json();
   out["hint"] = toss && !toss->lastHint().empty() ? nlohmann::json(toss->lastHint()) : nlohmann::json();
   KeyToss* keys = toss ? toss->gameObject().GetComponent<KeyToss>() : nullptr;
   out["keyThrow"] = keys ? nlohmann::json{{"aim", keys->aim()}, {"charging", keys->charging()}, {"power", keys->power()},
