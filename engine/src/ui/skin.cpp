@@ -210,7 +210,7 @@ const std::shared_ptr<const Texture>& UiSkin::atlas(const UiDrawContext& ctx) {
 }
 
 void UiSkin::NineSlice(UiDrawContext& ctx, const UiRect& px, int cellX, int cellY, float corner, float cornerPx,
-                       Color color) {
+                       Color color, bool middle) {
   const std::shared_ptr<const Texture>& tex = atlas(ctx);
   if (!tex || px.w <= 0 || px.h <= 0) return;
   const float c = std::min({cornerPx, px.w * 0.5f, px.h * 0.5f});
@@ -225,7 +225,7 @@ void UiSkin::NineSlice(UiDrawContext& ctx, const UiRect& px, int cellX, int cell
   q.color = color.ToVec4();
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
-      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j] || (!middle && i == 1 && j == 1)) continue;
       q.position = {xs[i], ys[j]};
       q.size = {xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
       q.uvMin = {us[i] / W, vs[j] / H};
@@ -245,7 +245,9 @@ void UiSkin::Panel(UiDrawContext& ctx, const UiRect& rect, Color fill, float rad
     const float spread = std::max({shadow * ctx.scale * 1.6f, std::min(radiusPx, std::min(px.w, px.h) * 0.5f) * 0.8f, 4.0f});
     const float drop = shadow * ctx.scale;
     const UiRect s{px.x - spread, px.y - spread + drop, px.w + 2 * spread, px.h + 2 * spread};
-    NineSlice(ctx, s, 1, 0, kShadowCorner, spread * kShadowCorner / kShadowInset, {0, 0, 0, fill.a * alpha});
+    // Its middle lies under the panel (the drop is less than the spread).
+    NineSlice(ctx, s, 1, 0, kShadowCorner, spread * kShadowCorner / kShadowInset, {0, 0, 0, fill.a * alpha},
+              drop >= spread || fill.a * alpha < 1);
   }
   NineSlice(ctx, px, 0, 0, kBodyCorner, radiusPx * kBodyCorner / kBodyRadius, Color{fill.r, fill.g, fill.b, fill.a * alpha});
 }
@@ -258,7 +260,7 @@ void UiSkin::Ring(UiDrawContext& ctx, const UiRect& rect, Color color, float rad
   const float grow = kRingInset * texel;
   const UiRect r{px.x - grow, px.y - grow, px.w + 2 * grow, px.h + 2 * grow};
   const float cornerPx = std::max(radius * ctx.scale + grow, kRingCorner * texel);
-  NineSlice(ctx, r, 2, 0, kRingCorner, cornerPx, color);
+  NineSlice(ctx, r, 2, 0, kRingCorner, cornerPx, color, false);
 }
 
 void UiSkin::Icon(UiDrawContext& ctx, const UiRect& rect, UiIcon icon, Color color, float rotationDeg) {

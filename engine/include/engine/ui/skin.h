@@ -72,9 +72,11 @@ class UiSkin {
 
  private:
   // Draws a nine-slice of the atlas cell at (cellX, cellY) whose corners are
-  // corner texels wide onto a pixel rectangle with corners of cornerPx.
+  // corner texels wide onto a pixel rectangle with corners of cornerPx;
+  // without its middle when that is hidden or empty (a shadow under its
+  // panel, a ring), so no pixel is blended for nothing.
   void NineSlice(UiDrawContext& ctx, const UiRect& px, int cellX, int cellY, float corner, float cornerPx,
-                 Color color);
+                 Color color, bool middle = true);
   std::shared_ptr<Texture> atlas_;
   std::shared_ptr<const Texture> shown_;
   bool tried_ = false;
