@@ -65,7 +65,7 @@ def shots_for_size(exe, w, h, work, assets, test_mode):
         pics.append(pic)
     run(exe, extra, lines, tempfile.mkdtemp(dir=work), assets)
     menu = [p for p in pics if os.path.exists(p)]
-    # Levels: one run per scene, every level open in test mode.
+    # Levels: one run per scene; `level N` starts any level, open or not.
     levels = []
     for scene in range(1, 5):
         lines = []
@@ -84,7 +84,7 @@ def montage(pics, labels, tile, out, cell):
     for p, l in zip(pics, labels):
         args += ["-label", l, p]
     args += ["-tile", tile, "-geometry", f"{cell}+4+4", "-pointsize", "14", "-background", "#202020",
-             "-fill", "white", "-quality", "78", out]
+             "-fill", "white", "-quality", "70", "-strip", out]
     subprocess.run(args, check=True)
 
 
@@ -102,8 +102,8 @@ def main():
     try:
         for w, h in SIZES:
             size = f"{w}x{h}"
-            menu, levels = shots_for_size(args.exe, w, h, work, args.assets, test_mode=True)
-            cell = "320x180" if w > h else "180x320"
+            menu, levels = shots_for_size(args.exe, w, h, work, args.assets, test_mode=False)
+            cell = "256x144" if w > h else "144x256"
             montage(menu, [os.path.basename(p)[len(f"menu-{size}-"):-4] for p in menu], "4x" if w > h else "8x",
                     os.path.join(args.out, f"menus-{size}.jpg"), cell)
             montage(levels, [os.path.basename(p)[len(f"level-{size}-"):-4] for p in levels], "6x" if w > h else "9x",

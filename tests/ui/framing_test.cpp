@@ -98,9 +98,10 @@ TEST_P(Framing, MenuPages) {
       "level 1\nwait 2.5\ndump DIR/play.json\n"
       "press \"Button - Pause\"\nframes 10\ndump DIR/pause.json\n"
       "press \"Button - Resume\"\nframes 10\n"
-      "toss-to right\nframes 80\ntoss-to right\nframes 80\ntoss-to wrong\nframes 80\n"
-      "toss-to right\nframes 80\ntoss-to right\nframes 80\ntoss-to right\nframes 80\n"
-      "toss-to right\nframes 80\ntoss-to right\nframes 80\ntoss-to right\nframes 80\ntoss-to right\nframes 80\n"
+      // A lost game: the card then also says what was missing.
+      "toss-to wrong\nframes 80\ntoss-to wrong\nframes 80\ntoss-to wrong\nframes 80\n"
+      "toss-to wrong\nframes 80\ntoss-to wrong\nframes 80\ntoss-to wrong\nframes 80\n"
+      "toss-to wrong\nframes 80\ntoss-to wrong\nframes 80\ntoss-to wrong\nframes 80\ntoss-to wrong\nframes 80\n"
       "wait 9\nexpect-state GameOver\ndump DIR/gameover.json\n";
   Expect(zw_test::RunScript(tmp, script, "--size " + GetParam().Name() + " --seed 1"),
          {"main", "settings", "help", "scenes", "levels", "play", "pause", "gameover"});
