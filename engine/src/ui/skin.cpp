@@ -184,6 +184,9 @@ std::vector<uint8_t> UiSkin::PaintAtlas() {
       // Focus ring: a band just outside a rounded box.
       const float r = CellBox(fx, fy, 32 - kRingInset, kRingCorner - kRingInset);
       put(2 * kCell + x, y, 1, Coverage(std::abs(r - kRingWidth * 0.5f) - kRingWidth * 0.5f, 1));
+      // Puff: a white disc fading from its middle to nothing at its edge.
+      const float u = std::clamp(Len({fx - 32, fy - 32}) / 31.0f, 0.0f, 1.0f);
+      put(3 * kCell + x, y, 1, (1 - u * u) * (1 - u * u));
     }
   }
   for (int i = 1; i < static_cast<int>(UiIcon::Count); ++i) {
@@ -261,6 +264,15 @@ void UiSkin::Ring(UiDrawContext& ctx, const UiRect& rect, Color color, float rad
   const UiRect r{px.x - grow, px.y - grow, px.w + 2 * grow, px.h + 2 * grow};
   const float cornerPx = std::max(radius * ctx.scale + grow, kRingCorner * texel);
   NineSlice(ctx, r, 2, 0, kRingCorner, cornerPx, color, false);
+}
+
+void UiSkin::Puff(UiDrawContext& ctx, const UiRect& rect, Color color) {
+  const std::shared_ptr<const Texture>& tex = atlas(ctx);
+  if (!tex || color.a <= 0) return;
+  const float side = std::min(rect.w, rect.h);
+  const UiRect square{rect.x + (rect.w - side) * 0.5f, rect.y + (rect.h - side) * 0.5f, side, side};
+  const float u0 = 3.0f * kCell / kAtlasWidth, u1 = 4.0f * kCell / kAtlasWidth, v1 = static_cast<float>(kCell) / kAtlasHeight;
+  ctx.Rect(square, color, tex, {u0, 0, u1, v1});
 }
 
 void UiSkin::Icon(UiDrawContext& ctx, const UiRect& rect, UiIcon icon, Color color, float rotationDeg) {

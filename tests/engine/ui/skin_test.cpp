@@ -7,6 +7,7 @@
 
 #include "engine/random.h"
 #include "engine/ui/confetti.h"
+#include "engine/ui/floating_text.h"
 #include "engine/ui/skin.h"
 #include "ui_fixture.h"
 
@@ -55,6 +56,23 @@ TEST_F(ConfettiTest, ABurstFallsAwayAndNeverDrawsFromTheGamesRandomSource) {
   EXPECT_EQ(confetti->falling(), confetti->pieces);
   Frames(int(confetti->lifetime * 60) + 2);
   EXPECT_EQ(confetti->falling(), 0);
+  EXPECT_EQ(game.Range(0, 1000000), copy.Range(0, 1000000)) << "the game's source was drawn from";
+}
+
+TEST_F(ConfettiTest, HitAndMissBurstsFadeAndNeverDrawFromTheGamesRandomSource) {
+  auto* text = Make<FloatingText>("Points", Anchor::Stretch, {0, 0}, {0, 0});
+  Random& game = Random::Get();
+  game.Seed(11);
+  Random copy(11);
+  text->ShowBurst({640, 300}, BurstKind::Sparkle);
+  const int sparkles = text->burstPieces();
+  text->ShowBurst({400, 300}, BurstKind::Puff);
+  EXPECT_GT(sparkles, 0);
+  EXPECT_GT(text->burstPieces(), sparkles);
+  for (int i = 0; i < 30; ++i) text->ShowBurst({640, 300}, BurstKind::Sparkle);  // the pool's oldest are reused
+  EXPECT_LE(text->burstPieces(), Bursts::kPieces);
+  Frames(60);
+  EXPECT_EQ(text->burstPieces(), 0);
   EXPECT_EQ(game.Range(0, 1000000), copy.Range(0, 1000000)) << "the game's source was drawn from";
 }
 

@@ -63,6 +63,9 @@ class UiSkin {
   void Panel(UiDrawContext& ctx, const UiRect& rect, Color fill, float radius, float shadow, float alpha = 1);
   // A ring just outside a rounded rectangle (the keyboard focus).
   void Ring(UiDrawContext& ctx, const UiRect& rect, Color color, float radius, float thickness);
+  // A soft round blot of colour (a puff of dust), filling the largest
+  // square inside rect.
+  void Puff(UiDrawContext& ctx, const UiRect& rect, Color color);
   // An icon filling the largest square inside rect, centred, turned
   // rotationDeg clockwise.
   void Icon(UiDrawContext& ctx, const UiRect& rect, UiIcon icon, Color color, float rotationDeg = 0);
