@@ -18,13 +18,25 @@ void ThirdPersonCamera::Start() {
   if (zw::World* world = zw::World::Current()) SetCameraPositionAndLookAt(world->FindWithTag("HitTarget"));
 }
 
+ThirdPersonCamera::Pose ThirdPersonCamera::PoseFor(float aspect) const {
+  if (aspect < 1 && portraitDistanceUp > 0)
+    return {portraitDistanceBehind, portraitDistanceUp, portraitLookAtBehind, portraitLookAtAbove,
+            portraitMinHorizontalFov > 0 ? portraitMinHorizontalFov : minHorizontalFov};
+  return {distanceBehind, distanceUp, lookAtBehind, lookAtAbove, minHorizontalFov};
+}
+
 void ThirdPersonCamera::SetCameraPositionAndLookAt(zw::GameObject* hitTarget) {
   if (!hitTarget) return;
+  hitTarget_ = hitTarget;
+  const zw::Camera* camera = camera_.Get();
+  const float aspect = camera ? camera->aspect() : 16.0f / 9.0f;
+  portrait_ = aspect < 1;
+  const Pose pose = PoseFor(aspect);
   const zw::Transform& t = hitTarget->transform();
   const zw::Vec3 position = t.position();
   const zw::Vec3 forward = t.forward();
-  cameraPosition_ = position + zw::kUp * distanceUp - forward * distanceBehind;
-  lookAt_ = position + zw::kUp * lookAtAbove - forward * lookAtBehind;
+  cameraPosition_ = position + zw::kUp * pose.distanceUp - forward * pose.distanceBehind;
+  lookAt_ = position + zw::kUp * pose.lookAtAbove - forward * pose.lookAtBehind;
   hasViewpoint_ = true;
 }
 
@@ -37,7 +49,12 @@ float ThirdPersonCamera::FieldOfViewFor(float baseVertical, float minHorizontal,
 void ThirdPersonCamera::LateUpdate() {
   // On a narrow (portrait) screen the view widens, so that the level's
   // volumes and their points stay on screen.
-  if (zw::Camera* camera = camera_.Get()) camera->fieldOfView = FieldOfViewFor(baseFieldOfView_, minHorizontalFov, camera->aspect());
+  if (zw::Camera* camera = camera_.Get()) {
+    const float aspect = camera->aspect();
+    camera->fieldOfView = FieldOfViewFor(baseFieldOfView_, PoseFor(aspect).minHorizontalFov, aspect);
+    // The screen turned: the pose of the other orientation.
+    if (hasViewpoint_ && (aspect < 1) != portrait_) SetCameraPositionAndLookAt(hitTarget_.Get());
+  }
   if (!hasViewpoint_) return;
   zw::Transform& t = transform();
   const zw::Vec3 current = t.position();

@@ -65,7 +65,7 @@ void TossTarget::OnTriggerEnter(zw::Collider& other) {
   if (PlayerScore* score = playerScore()) {
     const int points = hit ? score->IncreaseScore(projectile->lifetime) : score->DecreaseScore(projectile->lifetime);
     lastPoints_ = points;
-    ShowPoints(points, hit ? kHitColor : kMissColor);
+    ShowPoints(points, hit ? kHitColor : kMissColor, hit);
     sound_cue::Play(gameObject(), hit ? "hit" : "miss", hit ? kHitVolume : kMissVolume);
   } else {
     zw::log::Warning("TossTarget::OnTriggerEnter, no PlayerScore; the item is not booked");
@@ -91,13 +91,15 @@ bool TossTarget::PointsPosition(zw::Vec2& pixel) const {
   return true;
 }
 
-void TossTarget::ShowPoints(int points, zw::Color color) {
+void TossTarget::ShowPoints(int points, zw::Color color, bool hit) {
   // Looked up once: the search allocates.
   if (!pointsText.Get()) pointsText = zw::FloatingText::Find();
   zw::FloatingText* text = pointsText.Get();
   zw::Vec2 pixel;
   if (!text || !PointsPosition(pixel)) return;
   text->Show(pixel, points, color, kStayDuration);
+  // A right item sparkles at its volume, a wrong one raises a puff.
+  text->ShowBurst(pixel, hit ? zw::BurstKind::Sparkle : zw::BurstKind::Puff);
 }
 
 ZW_REGISTER_COMPONENT(TossTarget);

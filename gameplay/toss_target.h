@@ -52,7 +52,8 @@ class TossTarget : public zw::Component {
   static void Reflect(zw::FieldBuilder<TossTarget>& f);
 
  private:
-  void ShowPoints(int points, zw::Color color);
+  // The points over the volume, with a sparkle for a right item (hit) or a puff.
+  void ShowPoints(int points, zw::Color color, bool hit);
   // Where the points appear on the screen; false when nowhere (no camera, or behind it).
   bool PointsPosition(zw::Vec2& pixel) const;
   PlayerScore* playerScore();

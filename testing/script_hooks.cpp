@@ -322,6 +322,7 @@ void Dump(nlohmann::json& out) {
       break;
     }
   }
+  out["restingItemPlace"] = resting ? Placed(*resting) : nlohmann::json();
   out["hint"] = toss && !toss->lastHint().empty() ? nlohmann::json(toss->lastHint()) : nlohmann::json();
   KeyToss* keys = toss ? toss->gameObject().GetComponent<KeyToss>() : nullptr;
   out["keyThrow"] = keys ? nlohmann::json{{"aim", keys->aim()}, {"charging", keys->charging()}, {"power", keys->power()},

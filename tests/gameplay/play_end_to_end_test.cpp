@@ -74,14 +74,12 @@ TEST(PlayEndToEnd, AimedThrowsWinWithStarsKeepTheRecordsAndOpenTheNextLevel) {
   EXPECT_EQ(prefs.GetInt("PlayCount_1_1", -1), 1);
 
   // The game-over card: the won game opened level 2, so the next-level
-  // button and the next arrow can be pressed; the previous arrow is blank
+  // button and the next arrow can be pressed; the previous arrow cannot
   // on level 1. The next-level button starts level 2.
   const std::string card = "HUD/Panel - GameOver/Card/";
   EXPECT_EQ(run.dump["buttons"][card + "Button - Next Level"], true);
   EXPECT_EQ(run.dump["buttons"][card + "Button - Following"], true);
-  EXPECT_EQ(run.dump["labels"][card + "Button - Following/Label"], ">");
   EXPECT_EQ(run.dump["buttons"][card + "Button - Previous"], false);
-  EXPECT_EQ(run.dump["labels"][card + "Button - Previous/Label"], "");
   std::ifstream twoFile(dir.path() + "/two.json");
   const nlohmann::json two = nlohmann::json::parse(twoFile, nullptr, false);
   EXPECT_EQ(two["level"], 2);

@@ -120,5 +120,36 @@ TEST_F(SwitchTest, PlayingReanchorsTheFloatingTextsOnTheNextFrame) {
   EXPECT_EQ(anchor_->target.Get(), levels_[1].target);
 }
 
+TEST(ThirdPersonCameraPose, APortraitScreenTakesThePortraitPoseWhereTheSceneGivesOne) {
+  ThirdPersonCamera cam;
+  cam.distanceBehind = 1.5f;
+  cam.distanceUp = 2.0f;
+  cam.lookAtBehind = -0.5f;
+  cam.lookAtAbove = 0.7f;
+  cam.minHorizontalFov = 64;
+  struct Case {
+    const char* name;
+    float portraitUp;  // 0: the scene gives no portrait pose
+    float aspect;
+    float wantUp, wantFov;
+  };
+  const Case cases[] = {
+      {"landscape", 3.0f, 16.0f / 9.0f, 2.0f, 64},
+      {"ultra-wide keeps the landscape pose", 3.0f, 2400.0f / 1080.0f, 2.0f, 64},
+      {"portrait", 3.0f, 9.0f / 16.0f, 3.0f, 46},
+      {"portrait without a pose of its own", 0, 9.0f / 16.0f, 2.0f, 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cam.portraitDistanceUp = c.portraitUp;
+    cam.portraitDistanceBehind = 2.6f;
+    cam.portraitMinHorizontalFov = 46;
+    const ThirdPersonCamera::Pose pose = cam.PoseFor(c.aspect);
+    EXPECT_FLOAT_EQ(pose.distanceUp, c.wantUp);
+    EXPECT_FLOAT_EQ(pose.minHorizontalFov, c.wantFov);
+    EXPECT_FLOAT_EQ(pose.distanceBehind, c.portraitUp > 0 && c.aspect < 1 ? 2.6f : 1.5f);
+  }
+}
+
 }  // namespace
 }  // namespace gameplay_test

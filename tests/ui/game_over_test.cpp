@@ -4,6 +4,7 @@
 
 #include "ui_fixture.h"
 #include "ui/game_over/label_game_over_high_score.h"
+#include "ui/game_over/label_game_over_missing.h"
 #include "ui/game_over/label_game_over_new_record.h"
 #include "ui/game_over/label_game_over_score.h"
 #include "ui/game_over/label_game_over_title.h"
@@ -26,6 +27,7 @@ class GameOverTest : public UiTest {
     score_label_ = Widget<LabelGameOverScore>("Score");
     high_ = Widget<LabelGameOverHighScore>("High Score");
     record_ = Widget<LabelGameOverNewRecord>("New Record");
+    missing_ = Widget<LabelGameOverMissing>("Missing");
   }
   template <class W>
   W* Widget(const std::string& name) {
@@ -51,6 +53,7 @@ class GameOverTest : public UiTest {
   LabelGameOverScore* score_label_ = nullptr;
   LabelGameOverHighScore* high_ = nullptr;
   LabelGameOverNewRecord* record_ = nullptr;
+  LabelGameOverMissing* missing_ = nullptr;
 };
 
 TEST_F(GameOverTest, TextsAfterAGame) {
@@ -62,14 +65,18 @@ TEST_F(GameOverTest, TextsAfterAGame) {
     const char* score;
     const char* high;
     const char* record;
+    const char* missing;  // what a lost game lacked for a star (5000 points with 10000 max)
   };
   const Row rows[] = {
-      {"lost, never won", -1, 2000, "Try Again", "Score: 2000", "", ""},
-      {"lost, beat a best without stars", 1000, 3000, "Try Again", "Score: 3000", "", ""},
-      {"lost, level won before", 7000, 3000, "Try Again", "Score: 3000", "High Score: 7000", ""},
-      {"won, new record", 6000, 9000, "You Won!", "Score: 9000", "High Score: 9000", "New Record!"},
-      {"won, no record", 9500, 9000, "You Won!", "Score: 9000", "High Score: 9500", ""},
-      {"negative score", -1, -1500, "Try Again", "Score: -1500", "", ""},
+      {"lost, never won", -1, 2000, "Try Again", "Score: 2000", "", "", "3 more right items for a star"},
+      {"lost, beat a best without stars", 1000, 3000, "Try Again", "Score: 3000", "", "",
+       "2 more right items for a star"},
+      {"lost, level won before", 7000, 3000, "Try Again", "Score: 3000", "High Score: 7000", "",
+       "2 more right items for a star"},
+      {"lost by a few points", -1, 4990, "Try Again", "Score: 4990", "", "", "1 more right item for a star"},
+      {"won, new record", 6000, 9000, "You Won!", "Score: 9000", "High Score: 9000", "New Record!", ""},
+      {"won, no record", 9500, 9000, "You Won!", "Score: 9000", "High Score: 9500", "", ""},
+      {"negative score", -1, -1500, "Try Again", "Score: -1500", "", "", "7 more right items for a star"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -79,6 +86,7 @@ TEST_F(GameOverTest, TextsAfterAGame) {
     EXPECT_EQ(Text(*score_label_), r.score);
     EXPECT_EQ(Text(*high_), r.high);
     EXPECT_EQ(Text(*record_), r.record);
+    EXPECT_EQ(Text(*missing_), r.missing);
     EXPECT_EQ(title_->label, r.title);
   }
 }

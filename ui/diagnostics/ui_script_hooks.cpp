@@ -1,5 +1,7 @@
 #include "ui/diagnostics/ui_script_hooks.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,8 @@
 #include "engine/script/script.h"
 #include "engine/module.h"
 #include "engine/ui/button.h"
+#include "engine/ui/icon.h"
+#include "engine/ui/label.h"
 #include "engine/ui/lookup.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/sprite.h"
@@ -64,7 +68,22 @@ struct Collected {
   nlohmann::json buttons = nlohmann::json::object();
   nlohmann::json greyed = nlohmann::json::array();
   nlohmann::json anchors = nlohmann::json::object();
+  nlohmann::json rects = nlohmann::json::object();
 };
+
+// What an object shows that a player reads or presses, for the layout
+// checks: a control, a label with text or an icon ("" for none).
+const char* ShownKind(zw::GameObject& o, zw::Widget*& widget) {
+  for (zw::Widget* w : o.GetComponents<zw::Widget>()) {
+    if (!w->IsShown()) continue;
+    widget = w;
+    if (w->TakesPointer() && !w->raycastTarget) return "control";
+    if (auto* label = dynamic_cast<zw::Label*>(w); label && !label->text().empty() && label->color.a * label->alpha > 0)
+      return "label";
+    if (dynamic_cast<zw::Icon*>(w)) return "icon";
+  }
+  return "";
+}
 
 void Collect(zw::GameObject& o, Collected& c) {
   if (!o.activeInHierarchy()) return;
@@ -75,6 +94,22 @@ void Collect(zw::GameObject& o, Collected& c) {
       c.greyed.push_back(o.Path());
       break;
     }
+  zw::Widget* shown = nullptr;
+  if (const char* kind = ShownKind(o, shown); *kind && shown) {
+    zw::UiRect r = shown->ScreenRect();
+    // A label covers what its glyphs cover: blank lines and a wide box are not text.
+    if (auto* label = dynamic_cast<zw::Label*>(shown); label && !label->mesh().quads().empty()) {
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+      for (const zw::GlyphQuad& g : label->mesh().quads()) {
+        x0 = std::min(x0, g.x);
+        y0 = std::min(y0, g.y);
+        x1 = std::max(x1, g.x + static_cast<float>(g.w));
+        y1 = std::max(y1, g.y + static_cast<float>(g.h));
+      }
+      r = {std::round(r.x) + x0, std::round(r.y) + y0, x1 - x0, y1 - y0};
+    }
+    c.rects[o.Path()] = {{"kind", kind}, {"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}};
+  }
   if (auto* follow = o.GetComponent<UIFollowTarget>(); follow && follow->enabled()) {
     const zw::GameObject* target = follow->target.Get();
     nlohmann::json a;
@@ -99,6 +134,7 @@ void Dump(nlohmann::json& out) {
   out["buttons"] = std::move(c.buttons);
   out["greyed"] = std::move(c.greyed);
   out["anchors"] = std::move(c.anchors);
+  out["rects"] = std::move(c.rects);
   zw::UiSystem* ui = zw::UiSystem::Current();
   zw::Widget* focused = ui && ui->focusVisible() ? ui->focused() : nullptr;
   out["focus"] = focused ? nlohmann::json(focused->gameObject().Path()) : nlohmann::json();

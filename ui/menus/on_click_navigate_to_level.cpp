@@ -3,6 +3,7 @@
 #include "core/player_scene.h"
 #include "engine/game_object.h"
 #include "engine/time.h"
+#include "engine/ui/icon.h"
 #include "engine/ui/lookup.h"
 #include "scoring/player_score.h"
 
@@ -10,10 +11,11 @@ namespace {
 
 // The first label on the object or below it, depth first, shown or not (the
 // arrows wake up inside hidden panels).
-zw::Label* FirstLabelBelow(zw::GameObject& o) {
-  if (zw::Label* label = o.GetComponent<zw::Label>()) return label;
+template <class T>
+T* FirstBelow(zw::GameObject& o) {
+  if (T* found = o.GetComponent<T>()) return found;
   for (int i = 0; i < o.childCount(); ++i)
-    if (zw::Label* label = FirstLabelBelow(*o.GetChild(i))) return label;
+    if (T* found = FirstBelow<T>(*o.GetChild(i))) return found;
   return nullptr;
 }
 
@@ -24,9 +26,10 @@ void OnClickNavigateToLevel::Awake() {
   zw::Button* button = zw::FindButton(gameObject());
   uiButton_ = button;
   if (button) clicks_.Listen(button, button->onClick, this, &OnClickNavigateToLevel::OnClick);
-  zw::Label* label = FirstLabelBelow(gameObject());
+  zw::Label* label = FirstBelow<zw::Label>(gameObject());
   uiLabel_ = label;
   if (label) stringLabel = label->text();
+  uiIcon_ = FirstBelow<zw::Icon>(gameObject());
 }
 
 void OnClickNavigateToLevel::OnDestroy() {
@@ -68,6 +71,8 @@ void OnClickNavigateToLevel::SetButton() {
   }
   button->isEnabled = enabled;
   if (zw::Label* label = uiLabel_.Get()) label->SetText(enabled ? std::string_view(stringLabel) : std::string_view());
+  // An arrow icon fades when there is no level that way.
+  if (zw::Icon* icon = uiIcon_.Get()) icon->alpha = enabled ? 1.0f : 0.25f;
 }
 
 void OnClickNavigateToLevel::OnClick() {

@@ -14,6 +14,7 @@
 #include "engine/handle.h"
 #include "engine/registry.h"
 #include "engine/ui/button.h"
+#include "engine/ui/icon.h"
 #include "engine/ui/label.h"
 #include "scoring/player_level.h"
 #include "scoring/player_score.h"
@@ -58,5 +59,6 @@ class OnClickNavigateToLevel : public DisplayWidget {
   ManagerRef<PlayerScore> playerScore_;
   zw::Handle<zw::Button> uiButton_;
   zw::Handle<zw::Label> uiLabel_;
+  zw::Handle<zw::Icon> uiIcon_;
   zw::Subscriptions clicks_;
 };

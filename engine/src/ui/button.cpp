@@ -70,7 +70,7 @@ void Button::Draw(UiDrawContext& ctx, const UiFrame& frame) {
     case State::Pressed: tint = pressedColor; image = &pressedSprite; break;
     case State::Disabled: tint = disabledColor; image = &disabledSprite; break;
   }
-  DrawBackground(ctx, frame, tint, &stateSlot_, image);
+  DrawBackground(ctx, frame, tint, &stateSlot_, image, state() == State::Pressed ? 0.8f : 0.0f);
 }
 
 ZW_REGISTER_COMPONENT(Button);

@@ -128,7 +128,13 @@ void FloatingText::Update() {
   Advance(ignoreTimeScale ? t.unscaledDeltaTime() : t.deltaTime());
 }
 
+void FloatingText::ShowBurst(Vec2 screenPoint, BurstKind kind) {
+  const UIRoot* r = UIRoot::Of(gameObject());
+  bursts_.Emit(r ? r->ScreenToDesign(screenPoint) : screenPoint, kind);
+}
+
 void FloatingText::Advance(float dt) {
+  bursts_.Advance(dt);
   for (Entry& e : pool_) {
     if (!e.active) continue;
     e.age += std::max(dt, 0.0f);
@@ -157,7 +163,9 @@ void FloatingText::Prepare(float pixelsPerUnit) {
 }
 
 void FloatingText::Draw(UiDrawContext& ctx, const UiFrame& frame) {
-  if (!ctx.drawing() || !atlas_) return;
+  if (!ctx.drawing()) return;
+  bursts_.Draw(ctx, frame.alpha);
+  if (!atlas_) return;
   std::shared_ptr<const Texture> tex;
   for (const Entry& e : pool_) {
     if (!e.active || e.builtSize == 0) continue;

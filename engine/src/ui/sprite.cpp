@@ -1,7 +1,10 @@
 #include "engine/ui/sprite.h"
 
+#include <algorithm>
+
 #include "engine/render/renderer.h"
 #include "engine/ui/draw_context.h"
+#include "engine/ui/skin.h"
 
 namespace zw {
 
@@ -37,7 +40,7 @@ std::shared_ptr<const Texture> Sprite::mainTexture() {
 }
 
 void Sprite::DrawBackground(UiDrawContext& ctx, const UiFrame& frame, Color tint, TextureSlot* slot,
-                            const std::string* imagePath) {
+                            const std::string* imagePath, float sink) {
   if (!ctx.drawing()) return;
   const bool other = slot && imagePath && !imagePath->empty();
   const std::string& path = other ? *imagePath : texture;
@@ -45,7 +48,23 @@ void Sprite::DrawBackground(UiDrawContext& ctx, const UiFrame& frame, Color tint
   // An image that is named but missing draws nothing (the renderer warned once).
   if (!image && !path.empty() && (other || !override_)) return;
   const Color c = WithAlpha(color * tint, frame.alpha);
-  ctx.Rect(frame.rect, c, image, uvRect, greyscale());
+  if (cornerRadius <= 0 || !ctx.skin) {
+    ctx.Rect(frame.rect, c, image, uvRect, greyscale());
+    return;
+  }
+  const float drop = shadow * std::clamp(sink, 0.0f, 1.0f);
+  UiRect r = frame.rect;
+  r.y += drop;
+  const float radius = cornerRadius * std::min(frame.scale.x, frame.scale.y);
+  if (!image) {
+    ctx.skin->Panel(ctx, r, c, radius, shadow - drop);
+    return;
+  }
+  // A picture sits inside a rim of the sprite's colour, darkened.
+  const Color rim{c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, c.a};
+  ctx.skin->Panel(ctx, r, rim, radius, shadow - drop);
+  const float inset = std::max(3.0f, radius * 0.25f);
+  ctx.Rect({r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset}, c, image, uvRect, greyscale());
 }
 
 void Sprite::Draw(UiDrawContext& ctx, const UiFrame& frame) { DrawBackground(ctx, frame, Color::White()); }

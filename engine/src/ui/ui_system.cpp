@@ -10,6 +10,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/draw_context.h"
 #include "engine/ui/message_box.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
 
 namespace zw {
@@ -158,6 +159,7 @@ void UiSystem::DrawRoot(UIRoot& root) {
   ctx.overlayDepth = kOverlayDepth + static_cast<float>(root.depth);
   ctx.renderer = Renderer::Current();
   ctx.fonts = &fonts_;
+  ctx.skin = &skin_;
   ctx.root = &root;
   ctx.frame = frame_;
   Collect(root, entries_);
@@ -178,6 +180,11 @@ void UiSystem::DrawFocusFrame(UiDrawContext& ctx, const UiFrame& frame) {
   const float t = focusThickness;
   const UiRect r = frame.rect;
   Color c = focusColor;
+  // A rounded control gets a rounded ring that follows its corners.
+  if (const auto* s = dynamic_cast<const Sprite*>(focused_.Get()); s && s->cornerRadius > 0 && ctx.skin) {
+    ctx.skin->Ring(ctx, r, c, s->cornerRadius, t);
+    return;
+  }
   // Four bars just outside the control's rectangle.
   ctx.Rect({r.x - t, r.y - t, r.w + 2 * t, t}, c);
   ctx.Rect({r.x - t, r.bottom(), r.w + 2 * t, t}, c);

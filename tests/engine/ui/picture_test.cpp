@@ -147,9 +147,13 @@ TEST_F(UiPicture, LabelsSymbolsAndWidgetsDraw) {
   // A tinted label takes its label's colour.
   EXPECT_GT(CountNear(tinted->ScreenRect(), {0, 1, 0}), 150);
   EXPECT_EQ(CountNear(tinted->ScreenRect(), {1, 1, 1}, 0.1f), 0);
-  // The button's body is its colour.
+  // The button's face is its colour (the skin's face shades it by 0.94),
+  // inside a darker rim, with rounded corners that leave the background.
   const UiRect b = button->ScreenRect();
-  EXPECT_GT(CountNear({b.x, b.y, 20, b.h}, {0.2f, 0.5f, 0.9f}), int(20 * b.h * 0.9f));
+  const Vec3 face{0.2f * 0.94f, 0.5f * 0.94f, 0.9f * 0.94f};
+  EXPECT_GT(CountNear({b.x + 20, b.y + 12, b.w - 40, b.h - 24}, face), int((b.w - 40) * (b.h - 24) * 0.75f)) << "the face, less its label";
+  EXPECT_EQ(CountNear({b.x + 1, b.y + b.h * 0.5f, 1, 1}, face), 0) << "the rim is darker";
+  EXPECT_NEAR(Pixel(static_cast<int>(b.x) + 1, static_cast<int>(b.y) + 1).b, kBackground.b, 0.05f) << "a round corner";
 }
 
 TEST_F(UiPicture, PortraitAndGreyscale) {

@@ -7,6 +7,10 @@
 // (isEnabled false) still takes presses, so they never reach what is beneath,
 // but does not click.
 //
+// Buttons are rounded by default (cornerRadius 16, a shadow 5 units below):
+// a pressed one sinks onto its shadow, a hovered or focused one is lighter,
+// and the keyboard focus rings it. cornerRadius 0 gives a plain rectangle.
+//
 //   { "type": "Button", "size": [220, 64], "color": [0.2, 0.5, 0.9, 1],
 //     "hoverSprite": "textures/button_hover.png" }
 #include <string>
@@ -19,6 +23,11 @@ namespace zw {
 class Button : public Sprite {
  public:
   enum class State { Normal, Hover, Pressed, Disabled };
+
+  Button() {
+    cornerRadius = 16;
+    shadow = 5;
+  }
 
   bool isEnabled = true;
   Color normalColor{1, 1, 1, 1};

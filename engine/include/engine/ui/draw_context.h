@@ -14,6 +14,7 @@ class FontCache;
 class Renderer;
 class Texture;
 class UIRoot;
+class UiSkin;
 
 class UiDrawContext {
  public:
@@ -21,6 +22,7 @@ class UiDrawContext {
   float overlayDepth = 0;       // every quad of this root gets it (order is submission order)
   Renderer* renderer = nullptr; // null or not ready: nothing is drawn
   FontCache* fonts = nullptr;
+  UiSkin* skin = nullptr;       // rounded panels and icons; null: flat rectangles
   const UIRoot* root = nullptr;
   uint64_t frame = 0;
   int quads = 0;                // quads handed over so far

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/ui/bursts.h"
 #include "engine/ui/glyph_atlas.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/widget.h"
@@ -47,6 +48,10 @@ class FloatingText : public Widget {
   void Show(Vec2 screenPoint, int value, Color color, float stayDuration);
   // At a world point seen by a camera; nothing when the point is behind it.
   void Show(Vec3 worldPoint, const Camera& camera, int value, Color color, float stayDuration);
+  // A burst at a screen point (pixels): little stars for a success, a puff
+  // for a miss (bursts.h), under the numbers.
+  void ShowBurst(Vec2 screenPoint, BurstKind kind);
+  int burstPieces() const { return bursts_.live(); }
   // A short text (up to 31 bytes, longer is cut) instead of a number, rising
   // by drift design units (a negative drift: driftDistance).
   void ShowText(Vec2 screenPoint, std::string_view text, Color color, float stayDuration, float drift = -1);
@@ -86,6 +91,7 @@ class FloatingText : public Widget {
   int atlasSize_ = 0;
   float pixelsPerUnit_ = 1;
   uint64_t serial_ = 0;
+  Bursts bursts_;
 };
 
 }  // namespace zw

@@ -6,6 +6,10 @@
 //   { "type": "Sprite", "texture": "textures/level_1.png",
 //     "shader": "Unlit/Transparent GreyScale", "size": [200, 120] }
 //
+// With a cornerRadius the sprite is drawn by the interface skin (skin.h): a
+// rounded rectangle in its colour with a darker rim, an image inset inside
+// that rim, and a soft drop shadow shadow units below it.
+//
 // The shader names the look: "Unlit/Transparent Colored" (the image times the
 // colour) or "Unlit/Transparent GreyScale" (the same in shades of grey, by
 // luminance), for example for a locked level's picture.
@@ -46,6 +50,8 @@ class Sprite : public Widget {
   std::string texture;  // image under the assets folder; "" for a plain colour
   SpriteShader shader = SpriteShader::TransparentColored;
   Vec4 uvRect{0, 0, 1, 1};  // part of the image shown: min u, min v, max u, max v (v = 0 at the top)
+  float cornerRadius = 0;   // design units; 0: a plain rectangle
+  float shadow = 0;         // design units the drop shadow falls below a rounded sprite; 0: none
 
   bool greyscale() const { return shader == SpriteShader::TransparentGreyScale; }
   // Shows this image instead of the texture path (a render texture's image,
@@ -66,13 +72,17 @@ class Sprite : public Widget {
         .Enum("shader", static_cast<SpriteShader T::*>(&Sprite::shader),
               {{kShaderTransparentColored, SpriteShader::TransparentColored},
                {kShaderTransparentGreyScale, SpriteShader::TransparentGreyScale}})
-        .Field("uvRect", static_cast<Vec4 T::*>(&Sprite::uvRect));
+        .Field("uvRect", static_cast<Vec4 T::*>(&Sprite::uvRect))
+        .Field("cornerRadius", static_cast<float T::*>(&Sprite::cornerRadius))
+        .Field("shadow", static_cast<float T::*>(&Sprite::shadow));
   }
   // Draws the sprite's rectangle with a tint and, when imagePath is not
   // empty, the image of that slot instead of the sprite's own (the state
   // looks of buttons).
+  // sink moves a rounded sprite down by that share of its shadow (a pressed
+  // button) and shortens the shadow to match.
   void DrawBackground(UiDrawContext& ctx, const UiFrame& frame, Color tint, TextureSlot* slot = nullptr,
-                      const std::string* imagePath = nullptr);
+                      const std::string* imagePath = nullptr, float sink = 0);
 
  private:
   std::shared_ptr<const Texture> override_;

@@ -27,6 +27,7 @@
 #include "engine/module.h"
 #include "engine/ui/focus_nav.h"
 #include "engine/ui/font_cache.h"
+#include "engine/ui/skin.h"
 #include "engine/ui/widget.h"
 
 namespace zw {
@@ -59,6 +60,7 @@ class UiSystem : public EngineModule, public PointerListener {
   void OnSceneUnload() override;
 
   FontCache& fonts() { return fonts_; }
+  UiSkin& skin() { return skin_; }
 
   // ---- roots (UIRoot registers itself while enabled)
   void AddRoot(UIRoot* root);
@@ -146,6 +148,7 @@ class UiSystem : public EngineModule, public PointerListener {
 
   UiSystemDef def_;
   FontCache fonts_;
+  UiSkin skin_;
   Input* input_ = nullptr;
   int resolverId_ = -1;
   std::vector<UIRoot*> roots_;
