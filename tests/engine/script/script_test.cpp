@@ -62,7 +62,9 @@ TEST_F(ScriptTest, BadLinesFailAtLoadWithTheirLineNumber) {
       {"hold space 3601", "hold: SECONDS must be 0 to 3600"},
       {"at", "at: expected a frame number"},
       {"at -1 key-down a", "at: FRAME '-1' is not a frame number"},
-      {"at 100000001", "at: FRAME '100000001' is not a frame number"},
+      // Frames a headless run reaches in about a minute, as for `frames`.
+      {"at 100000000", "at: FRAME '100000000' is not a frame number from 0 to 1000000"},
+      {"at 1000001", "at: FRAME '1000001' is not a frame number"},
       {"at 5 at 6", "at: 'at' cannot follow at"},
       {"at 5 bogus", "unknown command 'bogus'"},
       {"down 10 1 2", "down: ID '10' is not a pointer id"},
