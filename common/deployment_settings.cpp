@@ -64,7 +64,10 @@ void WarnUnknownKeys(const std::string& path, const std::string& section, const 
     const std::string name = section.empty() ? key : section + "." + key;
     {
       std::lock_guard<std::mutex> lock(mutex);
-      if (!warned.insert(path + "\n" + name).second) continue;
+      // Past a thousand distinct keys (a file of garbage) each is warned again
+      // rather than remembered for good.
+      if (warned.count(path + "\n" + name)) continue;
+      if (warned.size() < 1000) warned.insert(path + "\n" + name);
     }
     std::string nearest;
     size_t best = std::max<size_t>(2, key.size() / 3) + 1;

@@ -1,35 +1,18 @@
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "common/deployment_settings.h"
 #include "engine/log.h"
 #include "fuzz_entries.h"
+#include "temp_folder.h"
 
 namespace zw_fuzz {
 
-namespace {
-
-// A private folder holding the one settings file each input becomes.
-struct SettingsDir {
-  std::string path;
-  SettingsDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zw-fuzz-settings-XXXXXX").string();
-    path = mkdtemp(tmpl.data());
-  }
-  ~SettingsDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
-}  // namespace
-
 int SettingsLoad(const uint8_t* data, size_t size) {
-  static SettingsDir dir;
+  // The folder of the one settings file each input becomes.
+  static TempFolder dir("zw-fuzz-settings");
   zw::log::SetConsoleQuiet(true);
   {
     std::ofstream out(dir.path + "/config.json", std::ios::binary | std::ios::trunc);
