@@ -14,7 +14,9 @@
 #include "support/test_env.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(ZW_TEST_ADDRESS_SANITIZER)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's runtime counts what its allocator holds (GCC installs no
+// header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
