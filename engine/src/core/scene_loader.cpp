@@ -21,7 +21,6 @@ struct SceneLoadOp::Staged {
 
 namespace {
 
-
 // A path of many steps as its first two and its last one, so that an error
 // deep in a nested file stays one readable line:
 // "objects[0].children[0]…(250 more)…children[0]". Steps that are indices
@@ -373,7 +372,8 @@ class SceneBuilder {
     const TypeInfo* info = ComponentRegistry::Get().Find(type);
     if (!info) return Fail(path + ": " + type, "unknown component '" + type + "'");
     if (info->maxPerScene > 0 && ++perType_[info] > info->maxPerScene)
-      return Fail(path + ": " + type, "more than " + std::to_string(info->maxPerScene) + " " + type + " components in one scene");
+      return Fail(path + ": " + type,
+                  "more than " + std::to_string(info->maxPerScene) + " " + type + " components in one scene");
     Component* c = o.AddComponent(info->create());
     FieldContext ctx;
     ctx.self = &o;
