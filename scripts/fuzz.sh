@@ -5,7 +5,8 @@
 # fuzz/corpus/<target>); a crash leaves its input in build/fuzz/crashes/ and
 # makes the script fail: add the input to fuzz/corpus/<target> once fixed.
 # With ZW_FUZZ_MERGE=1 the inputs that reach new code are merged into
-# fuzz/corpus/<target> at the end (libFuzzer's -merge=1), to be committed.
+# fuzz/corpus/<target> at the end (libFuzzer's -set_cover_merge=1 on edges alone: the
+# fewest inputs that reach what the run reached), to be committed.
 #   ./scripts/fuzz.sh SECONDS
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,7 +49,7 @@ done
 
 if [ "${ZW_FUZZ_MERGE:-0}" = "1" ]; then
   for t in "${targets[@]}"; do
-    (cd build/fuzz && TMPDIR="$tmp" LSAN_OPTIONS=suppressions="$supp" "./fuzz/fuzz_$t" -merge=1 -timeout=10 \
+    (cd build/fuzz && TMPDIR="$tmp" LSAN_OPTIONS=suppressions="$supp" "./fuzz/fuzz_$t" -set_cover_merge=1 -use_counters=0 -timeout=10 \
        -rss_limit_mb=1536 -max_len=65536 -close_fd_mask=3 "../../fuzz/corpus/$t" "corpus/$t" >"merge-$t.log" 2>&1) \
       || { echo "fuzz_$t: merging the new inputs FAILED (build/fuzz/merge-$t.log)"; failed=1; }
   done
