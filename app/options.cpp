@@ -110,6 +110,15 @@ int ParseOptions(int argc, char** argv, Options& opt) {
                  zw::log::Excerpt(frames).c_str());
     return 2;
   }
+  // A file or folder flag given an empty name would quietly mean "none".
+  for (const char* flag : {"--data-dir", "--assets", "--scene-file", "--script", "--frame-log", "--record",
+                           "--final-screenshot"}) {
+    if (app.count(flag) == 0) continue;
+    if (app.get_option(flag)->as<std::string>().empty()) {
+      std::fprintf(stderr, "%s: expected a name, got an empty one\n", flag);
+      return 2;
+    }
+  }
   if (!fixedDt.empty() && !ParseBounded(fixedDt, 0.0001f, 1.0f, opt.fixedDt)) {
     std::fprintf(stderr, "--fixed-dt: expected seconds from 0.0001 to 1, got '%s'\n", zw::log::Excerpt(fixedDt).c_str());
     return 2;

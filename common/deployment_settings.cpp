@@ -1,18 +1,97 @@
 #include "common/deployment_settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
-#include <regex>
-#include <sstream>
+#include <set>
+#include <vector>
 
 #include "engine/engine.h"
+#include "engine/file_read.h"
 #include "engine/log.h"
 
 namespace {
 
 using nlohmann::json;
+
+// The longest string setting read; longer ones are refused before any
+// check of their form.
+constexpr size_t kMaxSettingBytes = 4096;
+
+// The keys each section knows, for the warning about an unknown one.
+const std::map<std::string, std::vector<std::string>>& KnownKeys() {
+  static const std::map<std::string, std::vector<std::string>> keys = {
+      {"", {"backend", "social", "ads"}},
+      {"backend", {"url", "caFile", "changeIdSeparators", "connectTimeoutSeconds", "timeoutSeconds", "testAccessToken"}},
+      {"social", {"graphUrl", "caFile", "facebookApiId", "clientToken", "connectTimeoutSeconds", "timeoutSeconds"}},
+      {"ads",
+       {"testNetwork", "testAdSeconds", "googleAppId", "googlePlacementId", "korvidGameId", "korvidPlacementId",
+        "vungleAppId", "vunglePlacementId"}},
+  };
+  return keys;
+}
+
+// Edit distance, case-insensitive, for naming the nearest known key.
+size_t Distance(const std::string& a, const std::string& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diag = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t up = row[j];
+      const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                        std::tolower(static_cast<unsigned char>(b[j - 1]));
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (same ? 0 : 1)});
+      diag = up;
+    }
+  }
+  return row[b.size()];
+}
+
+// Warns about each key of a section that nothing reads, once per file and
+// key, naming the nearest known key when one is close.
+void WarnUnknownKeys(const std::string& path, const std::string& section, const json& j) {
+  static std::mutex mutex;
+  static std::set<std::string> warned;
+  const std::vector<std::string>& known = KnownKeys().at(section);
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "comment" || std::find(known.begin(), known.end(), key) != known.end()) continue;
+    const std::string name = section.empty() ? key : section + "." + key;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      // Past a thousand distinct keys (a file of garbage) each is warned again
+      // rather than remembered for good.
+      if (warned.count(path + "\n" + name)) continue;
+      if (warned.size() < 1000) warned.insert(path + "\n" + name);
+    }
+    std::string nearest;
+    size_t best = std::max<size_t>(2, key.size() / 3) + 1;
+    for (const std::string& k : known)
+      if (const size_t d = Distance(key, k); d < best) best = d, nearest = k;
+    zw::log::Warning("settings: " + path + ": unknown key '" + zw::log::Excerpt(name, 64) + "' is ignored" +
+                     (nearest.empty() ? "" : " (did you mean '" + (section.empty() ? "" : section + ".") + nearest + "'?)"));
+  }
+}
+
+// Three printable ASCII characters, no blanks: each separator one byte of
+// the changeId, the same on the server.
+bool SeparatorsOk(const std::string& s) {
+  return s.size() == 3 && std::all_of(s.begin(), s.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
+// Upper-case letters, "-", seven digits: read by hand, without a pattern
+// engine that recurses per character.
+bool VunglePlacementOk(const std::string& s) {
+  const size_t dash = s.find('-');
+  if (dash == 0 || dash == std::string::npos || s.size() != dash + 8) return false;
+  return std::all_of(s.begin(), s.begin() + static_cast<long>(dash), [](char c) { return c >= 'A' && c <= 'Z'; }) &&
+         std::all_of(s.begin() + static_cast<long>(dash) + 1, s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // The host of an http(s) URL, lower case; empty when it has none.
 std::string HostOf(const std::string& url) {
@@ -61,6 +140,11 @@ struct Section {
       zw::log::Error("settings: " + path + ": " + name + "." + key + " is not a string; skipped");
       return false;
     }
+    if (f->get_ref<const std::string&>().size() > kMaxSettingBytes) {
+      zw::log::Error("settings: " + path + ": " + name + "." + key + " is longer than " +
+                     std::to_string(kMaxSettingBytes) + " bytes; skipped");
+      return false;
+    }
     out = f->get<std::string>();
     return true;
   }
@@ -92,10 +176,11 @@ void ApplyBackend(const Section& sec, BackendSettings& b) {
   sec.File("caFile", b.caFile);
   std::string seps;
   if (str("changeIdSeparators", seps)) {
-    if (seps.size() == 3) {
+    if (SeparatorsOk(seps)) {
       b.changeIdSeparators = seps;
     } else {
-      zw::log::Error("settings: " + path + ": backend.changeIdSeparators must be three characters; skipped");
+      zw::log::Error("settings: " + path +
+                     ": backend.changeIdSeparators must be three characters (printable ASCII, no blanks); skipped");
     }
   }
   str("testAccessToken", b.testAccessToken);
@@ -133,9 +218,8 @@ void ApplyAds(const Section& sec, AdsSettings& a) {
   sec.Str("korvidPlacementId", a.korvidPlacementId);
   sec.Str("vungleAppId", a.vungleAppId);
   std::string vungle = a.vunglePlacementId;
-  sec.Str("vunglePlacementId", vungle);
-  static const std::regex kVungleForm("^[A-Z]+-[0-9]{7}$");
-  if (vungle.empty() || std::regex_match(vungle, kVungleForm)) {
+  if (!sec.Str("vunglePlacementId", vungle)) return;
+  if (vungle.empty() || VunglePlacementOk(vungle)) {
     a.vunglePlacementId = vungle;
   } else {
     zw::log::Error("settings: " + path + ": ads.vunglePlacementId is not of the form ABC-1234567; skipped");
@@ -143,16 +227,19 @@ void ApplyAds(const Section& sec, AdsSettings& a) {
 }
 
 void ApplyFile(const std::string& path, DeploymentSettings& s) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return;
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  json j = json::parse(text.str(), nullptr, false);
+  std::string text;
+  const zw::FileReadResult read = zw::ReadWholeFile(path, zw::kMaxSettingsFileBytes, text);
+  if (read.status == zw::FileReadStatus::Missing) return;
+  if (!read) {
+    zw::log::Error("settings: " + read.error + "; its settings are skipped");
+    return;
+  }
+  json j = json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     zw::log::Error("settings: " + path + " is not a JSON object; its settings are skipped");
     return;
   }
+  WarnUnknownKeys(path, "", j);
   for (const char* name : {"backend", "social", "ads"}) {
     auto it = j.find(name);
     if (it == j.end()) continue;
@@ -160,6 +247,7 @@ void ApplyFile(const std::string& path, DeploymentSettings& s) {
       zw::log::Error("settings: " + path + ": \"" + name + "\" is not an object; skipped");
       continue;
     }
+    WarnUnknownKeys(path, name, *it);
     const Section sec{path, name, *it};
     if (std::string(name) == "backend") {
       ApplyBackend(sec, s.backend);
@@ -185,7 +273,43 @@ DeploymentSettings DeploymentSettings::Load(const std::string& assetsDir, const 
   return s;
 }
 
+namespace {
+
+// What a load depends on: the folders, each file's size and change time,
+// and the environment's values. The same stamp gives the same settings.
+std::string LoadStamp(const std::string& assetsDir, const std::string& dataDir) {
+  std::string stamp = assetsDir + '\n' + dataDir + '\n';
+  for (const std::string& dir : {assetsDir, dataDir}) {
+    std::error_code ec;
+    const std::string file = dir + "/config.json";
+    const auto size = dir.empty() ? 0 : std::filesystem::file_size(file, ec);
+    const auto time = dir.empty() || ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
+    stamp += std::to_string(ec ? -1 : static_cast<long long>(size)) + ' ' +
+             std::to_string(time.time_since_epoch().count()) + '\n';
+  }
+  for (const char* name : {"ZABBERWICK_BACKEND_URL", "ZABBERWICK_GRAPH_URL", "ZABBERWICK_TEST_ACCESS_TOKEN"}) {
+    const char* v = std::getenv(name);
+    stamp += v ? "=" + std::string(v) + '\n' : "-\n";
+  }
+  return stamp;
+}
+
+}  // namespace
+
 DeploymentSettings DeploymentSettings::LoadForEngine() {
   const zw::Engine* engine = zw::Engine::Current();
-  return engine ? Load(engine->config().assetsDir, engine->config().dataDir) : Load("", "");
+  const std::string assetsDir = engine ? engine->config().assetsDir : "";
+  const std::string dataDir = engine ? engine->config().dataDir : "";
+  // Every part of the game that needs its settings asks at start: the files
+  // are read (and their faults logged) once, and again only when they change.
+  static std::mutex mutex;
+  static std::string cachedStamp;
+  static DeploymentSettings cached;
+  const std::string stamp = LoadStamp(assetsDir, dataDir);
+  std::lock_guard<std::mutex> lock(mutex);
+  if (stamp != cachedStamp) {
+    cached = Load(assetsDir, dataDir);
+    cachedStamp = stamp;
+  }
+  return cached;
 }

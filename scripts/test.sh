@@ -5,11 +5,10 @@
 # build keeps the command well inside half an hour on a two-core machine.
 # ZW_SKIP_SANITIZERS=1 builds and tests without the sanitizers instead (a
 # quicker local check).
-# A test that fails is run once more before it counts as failed: the leak
-# checker's own tracer now and then crashes at the exit of a process that
-# drew with the software GL driver ("Tracer caught signal 11"), which says
-# nothing about the code under test. ctest's output still shows the first
-# failure.
+# A test whose output shows the leak checker's own tracer crashing ("Tracer
+# caught signal", now and then at the exit of a process that drew with the
+# software GL driver; it says nothing about the code under test) is run once
+# more (scripts/tracer-faults.py); any other failure counts at once.
 # One line per phase with its time; the build's output is in build/<dir>/setup.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,8 +28,15 @@ else
   phase "configure (build/asan)" "$log" \
     cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DZW_WERROR=ON -DZW_SANITIZE=ON -DZW_BUILD_BENCH=OFF
   build_phase "build the game and its tests" "$log" cmake --build build/asan -j"$jobs"
-  (cd build/asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/../../tests/support/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-     ctest --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:2)
+  run_ctest() {
+    (cd build/asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/../../tests/support/lsan.supp" \
+       UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs" --timeout 600 "$@")
+  }
+  if ! run_ctest; then
+    ./scripts/tracer-faults.py build/asan
+    echo "Running the tests that failed on the leak checker's tracer once more:"
+    run_ctest --rerun-failed
+  fi
 fi
 # The packages installed into a fresh Debian root (root, the network and a
 # Release build: asked for with ZW_PACKAGE_TEST=1, see the README).

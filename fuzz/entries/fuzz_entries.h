@@ -21,5 +21,7 @@ int PrefsDecode(const uint8_t* data, size_t size);
 int GraphReply(const uint8_t* data, size_t size);
 // Bytes decoded as a downloaded picture (PNG or JPEG).
 int PictureDecode(const uint8_t* data, size_t size);
+// Bytes as the data folder's settings file (config.json), read and checked.
+int SettingsLoad(const uint8_t* data, size_t size);
 
 }  // namespace zw_fuzz

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "fuzz_entries.h"
+#include "temp_folder.h"
 
 namespace zw_fuzz {
 
@@ -37,22 +38,6 @@ struct Reader {
     uint64_t v = 0;
     for (int i = 0; i < 8; ++i) v = (v << 8) | Byte();
     return static_cast<int64_t>(v);
-  }
-};
-
-struct Dir {
-  std::string path;
-  Dir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zw-fuzz-prefs-XXXXXX").string();
-    path = mkdtemp(tmpl.data());
-  }
-  ~Dir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  void Clear() const {
-    std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(path, ec)) std::filesystem::remove_all(e.path(), ec);
   }
 };
 
@@ -126,7 +111,7 @@ void CheckIntsReadBack(const std::string& file, const zw::Prefs& prefs) {
 }  // namespace
 
 int PrefsDecode(const uint8_t* data, size_t size) {
-  static Dir dir;
+  static TempFolder dir("zw-fuzz-prefs");
   zw::log::SetConsoleQuiet(true);
   dir.Clear();
   const std::string file = dir.path + "/prefs.db";

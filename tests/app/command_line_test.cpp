@@ -31,6 +31,13 @@ TEST(CommandLine, FlagsOutOfTheirRangeStopWithStatusTwo) {
       {"--headless=2", "headless was given a disallowed flag override"},
       {"--ads yes", "--ads: expected 'test' or 'none', got 'yes'"},
       {"--size 1280x720xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "got '1280x720xxxxxxxxxxxxxxxx...'"},
+      // An empty name would quietly mean "none".
+      {"--scene-file ''", "--scene-file: expected a name, got an empty one"},
+      {"--record ''", "--record: expected a name, got an empty one"},
+      {"--frame-log ''", "--frame-log: expected a name, got an empty one"},
+      {"--final-screenshot ''", "--final-screenshot: expected a name, got an empty one"},
+      // A script that is a device is refused before it is read.
+      {"--script /dev/zero", "/dev/zero: cannot open script '/dev/zero': not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

@@ -124,4 +124,32 @@ TEST(Recording, AScriptedGameRecordedReplaysToTheSameScoreAndPicture) {
       << zw_test::ReadText(dir.path() + "/out3.txt");
 }
 
+// The walk through the menus by their buttons (clicked by name, without
+// input), with a wheel turn, a tap, held keys and focus moves on the way.
+TEST(Recording, AMenuWalkByButtonsReplaysToTheSamePicture) {
+  zw_test::TempDir dir;
+  const std::string base = "--headless --size 320x180 --assets '" + zw_test::AssetsDir() + "' ";
+  std::ofstream(dir.path() + "/walk.txt")
+      << "frames 5\npress \"Button - Play\"\nframes 2\nwheel 0 -1\npress \"Button - Scene 1\"\nwait 2\n"
+         "key down\nkey right\npress \"Level 1\"\nframes 60\nhold left 0.2\ntap 160 90\nframes 30\n"
+         "press \"Button - Pause\"\nframes 2\npress \"Button - Levels\"\nframes 2\npress \"Button - Back\"\nwait 2\n";
+  ASSERT_EQ(zw_test::RunBinary(base + "--data-dir '" + dir.path() + "/d1' --script '" + dir.path() + "/walk.txt' --record '" +
+                                   dir.path() + "/rec.txt' --final-screenshot '" + dir.path() + "/first.png'",
+                               dir.path() + "/out1.txt"),
+            0)
+      << zw_test::ReadText(dir.path() + "/out1.txt");
+  const std::string rec = zw_test::ReadText(dir.path() + "/rec.txt");
+  for (const char* line : {" press \"Button - Play\"\n", " press \"Level 1\"\n", " wheel 0 -1\n", " key-down down\n",
+                           " key-up left\n", " down 0 160 90\n"})
+    EXPECT_NE(rec.find(line), std::string::npos) << "the recording has '" << line << "':\n" << rec;
+  ASSERT_EQ(zw_test::RunBinary(base + "--data-dir '" + dir.path() + "/d2' --script '" + dir.path() +
+                                   "/rec.txt' --final-screenshot '" + dir.path() + "/second.png'",
+                               dir.path() + "/out2.txt"),
+            0)
+      << zw_test::ReadText(dir.path() + "/out2.txt");
+  const std::string a = zw_test::ReadText(dir.path() + "/first.png"), b = zw_test::ReadText(dir.path() + "/second.png");
+  EXPECT_FALSE(a.empty());
+  EXPECT_TRUE(a == b) << "the final pictures are byte for byte the same";
+}
+
 }  // namespace

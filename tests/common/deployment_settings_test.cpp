@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "support/test_env.h"
 
@@ -58,6 +60,9 @@ TEST_F(DeploymentSettingsTest, BadValuesAreSkippedWithAClearLine) {
       {R"({"backend":{"url":"https://a.example/?x=1"}})", "not an http(s) base URL"},
       {R"({"backend":{"url":5}})", "backend.url is not a string"},
       {R"({"backend":{"changeIdSeparators":"ab"}})", "must be three characters"},
+      // Three bytes, but two characters: each separator must be one byte.
+      {"{\"backend\":{\"changeIdSeparators\":\"\xc3\xa9_\"}}", "must be three characters"},
+      {R"({"backend":{"changeIdSeparators":"a b"}})", "must be three characters"},
       {R"({"backend":{"timeoutSeconds":-1}})", "must be a number of seconds"},
   };
   for (const Case& c : cases) {
@@ -90,6 +95,7 @@ TEST_F(DeploymentSettingsTest, AdSettingsAndTheirBadValues) {
   } cases[] = {
       {R"({"ads":{"vunglePlacementId":"default-1234567"}})", "ads.vunglePlacementId is not of the form"},
       {R"({"ads":{"vunglePlacementId":"DEFAULT-123456"}})", "ads.vunglePlacementId is not of the form"},
+      {R"({"ads":{"vunglePlacementId":"-1234567"}})", "ads.vunglePlacementId is not of the form"},
       {R"({"ads":{"testNetwork":"yes"}})", "ads.testNetwork is not true or false"},
       {R"({"ads":{"testAdSeconds":0}})", "ads.testAdSeconds must be a number of seconds"},
       {R"({"ads":[]})", "\"ads\" is not an object"},
@@ -103,6 +109,53 @@ TEST_F(DeploymentSettingsTest, AdSettingsAndTheirBadValues) {
     EXPECT_TRUE(s.ads.testNetwork) << c.file;
     EXPECT_EQ(s.ads.testAdSeconds, 2) << c.file;
   }
+}
+
+TEST_F(DeploymentSettingsTest, HugeStringsAndFilesAreRefusedBeforeTheirFormIsChecked) {
+  // Once a stack overflow inside the placement id's pattern.
+  Write(data.path() + "/config.json",
+        R"({"ads":{"vunglePlacementId":")" + std::string(50000, 'A') + R"(-1234567"},"backend":{"testAccessToken":")" +
+            std::string(5000, 't') + R"("}})");
+  zw::LogCapture log;
+  DeploymentSettings s = DeploymentSettings::Load("", data.path());
+  EXPECT_TRUE(log.Contains("ads.vunglePlacementId is longer than 4096 bytes"));
+  EXPECT_TRUE(log.Contains("backend.testAccessToken is longer than 4096 bytes"));
+  EXPECT_EQ(s.ads.vunglePlacementId, "");
+  EXPECT_EQ(s.backend.testAccessToken, "");
+
+  std::filesystem::remove(data.path() + "/config.json");
+  std::filesystem::create_symlink("/dev/zero", data.path() + "/config.json");
+  zw::LogCapture device;
+  s = DeploymentSettings::Load("", data.path());
+  EXPECT_TRUE(device.Contains("not a regular file")) << "a link to a device is refused, not read forever";
+}
+
+TEST_F(DeploymentSettingsTest, UnknownKeysAreWarnedOnceWithTheNearestKnownKey) {
+  Write(data.path() + "/config.json",
+        R"({"bakend":{"url":"https://a.example"},"backend":{"timeoutSecond":5,"zzzz":1},"comment":"kept quiet"})");
+  zw::LogCapture log;
+  DeploymentSettings::Load("", data.path());
+  DeploymentSettings::Load("", data.path());
+  EXPECT_EQ(log.Count("unknown key 'bakend' is ignored (did you mean 'backend'?)"), 1);
+  EXPECT_EQ(log.Count("unknown key 'backend.timeoutSecond' is ignored (did you mean 'backend.timeoutSeconds'?)"), 1);
+  EXPECT_EQ(log.Count("unknown key 'backend.zzzz' is ignored"), 1);
+  EXPECT_EQ(log.Count("'backend.zzzz' is ignored (did you mean"), 0) << "no key is near enough to name";
+  EXPECT_EQ(log.Count("comment"), 0);
+}
+
+TEST_F(DeploymentSettingsTest, TheRunningGameReadsItsSettingsOnceUntilTheyChange) {
+  Write(data.path() + "/config.json", R"({"backend":{"timeoutSeconds":-1,"url":"https://one.example"}})");
+  zw::EngineDef cfg;
+  cfg.createModules = false;
+  cfg.assetsDir = assets.path();
+  cfg.dataDir = data.path();
+  zw::Engine engine(cfg);
+  zw::LogCapture log;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(DeploymentSettings::LoadForEngine().backend.url, "https://one.example");
+  EXPECT_EQ(log.Count("backend.timeoutSeconds must be a number of seconds"), 1) << "each fault is logged once";
+  // A changed file is read again.
+  Write(data.path() + "/config.json", R"({"backend":{"url":"https://two.example/x"}})");
+  EXPECT_EQ(DeploymentSettings::LoadForEngine().backend.url, "https://two.example/x");
 }
 
 }  // namespace

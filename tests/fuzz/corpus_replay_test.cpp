@@ -33,5 +33,6 @@ TEST(FuzzCorpusTest, ScriptParse) { ReplayCorpus("script_parse", zw_fuzz::Script
 TEST(FuzzCorpusTest, PrefsDecode) { ReplayCorpus("prefs_decode", zw_fuzz::PrefsDecode); }
 TEST(FuzzCorpusTest, GraphReply) { ReplayCorpus("graph_reply", zw_fuzz::GraphReply); }
 TEST(FuzzCorpusTest, PictureDecode) { ReplayCorpus("picture_decode", zw_fuzz::PictureDecode); }
+TEST(FuzzCorpusTest, SettingsLoad) { ReplayCorpus("settings_load", zw_fuzz::SettingsLoad); }
 
 }  // namespace

@@ -145,6 +145,8 @@ void Register() {
   press.usage = "press NAME";
   press.minArgs = press.maxArgs = 1;
   press.run = RunPress;
+  // It clicks without input, so a recording keeps it to replay the same game.
+  press.recorded = true;
   zw::ScriptRunner::AddCommand("press", press);
   if (g_dumpProvider >= 0) zw::ScriptRunner::RemoveDumpProvider(g_dumpProvider);
   g_dumpProvider = zw::ScriptRunner::AddDumpProvider(Dump);

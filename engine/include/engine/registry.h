@@ -13,6 +13,7 @@
 //   };
 //   ZW_REGISTER_COMPONENT(Spinner);   // in the .cpp file
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -199,6 +200,14 @@ struct FieldInfo {
   std::string kind;
   std::function<bool(Component&, const Json&, FieldContext&)> read;
   std::function<void(Component& dst, const Component& src, const CloneMap&)> copy;
+  // Bounds a scene file's value must keep (FieldBuilder::Range, MaxLength):
+  // every number of the value (a vector's each) within min..max, a string at
+  // most maxLength bytes (0: no limit).
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  size_t maxLength = 0;
+  // "" when the JSON value keeps the bounds, else what is wrong.
+  std::string CheckBounds(const Json& j) const;
 };
 
 struct TypeInfo {
@@ -206,6 +215,9 @@ struct TypeInfo {
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
+  // At most this many of the component in one scene load (0: no limit); a
+  // component sets it with `static constexpr int kMaxPerScene = N;`.
+  int maxPerScene = 0;
   const FieldInfo* FindField(std::string_view field) const;
 };
 
@@ -223,6 +235,17 @@ class FieldBuilder {
         [member](Component& d, const Component& s, const CloneMap& m) {
           FieldTraits<M>::Copy(static_cast<T&>(d).*member, static_cast<const T&>(s).*member, m);
         }});
+    return *this;
+  }
+  // Bounds for the field added last: numbers within lo..hi.
+  FieldBuilder& Range(double lo, double hi) {
+    info_.fields.back().min = lo;
+    info_.fields.back().max = hi;
+    return *this;
+  }
+  // Bounds for the string field added last: at most n bytes.
+  FieldBuilder& MaxLength(size_t n) {
+    info_.fields.back().maxLength = n;
     return *this;
   }
   // An enumeration written by name (or by the number of a listed value).
@@ -273,6 +296,7 @@ class ComponentRegistry {
       SetTypeInfo(*c, raw);
       return c;
     };
+    if constexpr (requires { T::kMaxPerScene; }) info->maxPerScene = T::kMaxPerScene;
     if constexpr (requires(FieldBuilder<T>& f) { T::Reflect(f); }) {
       FieldBuilder<T> builder(*raw);
       T::Reflect(builder);

@@ -18,8 +18,13 @@
 //
 // Limits: objects nest at most kMaxSceneDepth levels (templates' children
 // count); a file's JSON nests at most kMaxSceneJsonDepth levels; one load
-// builds at most kMaxSceneObjects objects. A template that contains itself,
-// directly or through other templates, is refused with the chain of names.
+// builds at most kMaxSceneObjects objects; a scene or template file holds
+// at most kMaxSceneFileBytes (engine/file_read.h) and must be a regular
+// file. A component may allow only so many of itself in one load
+// (kMaxPerScene) and bound its fields (FieldBuilder::Range, MaxLength).
+// A template that contains itself, directly or through other templates, is
+// refused with the chain of names. Long paths in messages keep their first
+// two steps and their last: "objects[0].children[0]…(250 more)…children[0]".
 #include <memory>
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "engine/registry.h"
 
+#include <cstdio>
+
 #include "engine/log.h"
 
 namespace zw {
@@ -39,6 +41,28 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
   for (auto& f : fields)
     if (f.name == field) return &f;
   return nullptr;
+}
+
+namespace {
+std::string NumberText(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+}  // namespace
+
+std::string FieldInfo::CheckBounds(const Json& j) const {
+  if (maxLength > 0 && j.is_string() && j.get_ref<const std::string&>().size() > maxLength)
+    return "longer than " + std::to_string(maxLength) + " bytes (" +
+           std::to_string(j.get_ref<const std::string&>().size()) + ")";
+  auto outside = [this](const Json& v) { return v.is_number() && !(v.get<double>() >= min && v.get<double>() <= max); };
+  bool bad = outside(j);
+  if (j.is_array())
+    for (const Json& e : j) bad = bad || outside(e);
+  if (bad)
+    return "must be from " + NumberText(min) + " to " + NumberText(max) + ", got " +
+           (j.is_number() ? NumberText(j.get<double>()) : log::Excerpt(j.dump()));
+  return "";
 }
 
 namespace detail {

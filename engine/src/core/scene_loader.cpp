@@ -2,10 +2,10 @@
 // references, and swaps them in as the current scene.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <unordered_map>
 
 #include "engine/engine.h"
+#include "engine/file_read.h"
 #include "engine/log.h"
 #include "engine/mesh_filter.h"
 #include "engine/registry.h"
@@ -21,13 +21,36 @@ struct SceneLoadOp::Staged {
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
+// A path of many steps as its first two and its last one, so that an error
+// deep in a nested file stays one readable line:
+// "objects[0].children[0]…(250 more)…children[0]". Steps that are indices
+// ("[3]") join without the separator.
+std::string ShortPath(const std::vector<std::string>& steps, const char* sep) {
+  constexpr size_t kHead = 2, kTail = 1;
+  std::string out;
+  auto join = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) out += (i > from && steps[i][0] != '[' ? sep : "") + steps[i];
+  };
+  if (steps.size() <= kHead + kTail + 2) {
+    join(0, steps.size());
+    return out;
+  }
+  join(0, kHead);
+  out += "…(" + std::to_string(steps.size() - kHead - kTail) + " more)…";
+  join(steps.size() - kTail, steps.size());
+  return out;
+}
+
+// An object path ("A/B/C") shortened like ShortPath.
+std::string ShortObjectPath(const std::string& path) {
+  std::vector<std::string> steps;
+  for (size_t start = 0;;) {
+    const size_t slash = path.find('/', start);
+    steps.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return ShortPath(steps, "/");
 }
 
 // Where the parser is in the document, as "objects[2].components[0].speed",
@@ -44,17 +67,23 @@ class JsonPlace {
   void Done() {
     if (!levels_.empty() && levels_.back().array) ++levels_.back().done;
   }
+  // A key with the index after it is one step ("children[0]"); so is each
+  // index of an array in an array.
   std::string Where() const {
-    std::string out;
+    std::vector<std::string> steps;
+    bool afterKey = false;
     for (const Level& l : levels_) {
       if (l.array) {
-        out += "[" + std::to_string(l.done) + "]";
+        const std::string index = "[" + std::to_string(l.done) + "]";
+        if (afterKey) steps.back() += index;
+        else steps.push_back(index);
+        afterKey = false;
       } else if (!l.key.empty()) {
-        if (!out.empty()) out += '.';
-        out += l.key;
+        steps.push_back(l.key);
+        afterKey = true;
       }
     }
-    return out.empty() ? "(file)" : out;
+    return steps.empty() ? "(file)" : ShortPath(steps, ".");
   }
 
  private:
@@ -73,8 +102,8 @@ struct TooDeep {};
 // kMaxSceneJsonDepth is refused before it is built.
 bool ParseJson(const std::string& path, const std::string& label, Json& out, std::string& error) {
   std::string text;
-  if (!ReadFile(path, text)) {
-    error = label + ": cannot read the file " + path;
+  if (const FileReadResult read = ReadWholeFile(path, kMaxSceneFileBytes, text); !read) {
+    error = label + ": cannot read the file " + path + ": " + read.reason;
     return false;
   }
   JsonPlace place;
@@ -153,7 +182,7 @@ class SceneBuilder {
 
  private:
   bool Fail(const std::string& where, const std::string& what) {
-    error_ = file_ + ": " + where + ": " + what;
+    error_ = file_ + ": " + ShortObjectPath(where) + ": " + what;
     return false;
   }
 
@@ -342,6 +371,9 @@ class SceneBuilder {
     std::string type = cnode["type"].get<std::string>();
     const TypeInfo* info = ComponentRegistry::Get().Find(type);
     if (!info) return Fail(path + ": " + type, "unknown component '" + type + "'");
+    if (info->maxPerScene > 0 && ++perType_[info] > info->maxPerScene)
+      return Fail(path + ": " + type,
+                  "more than " + std::to_string(info->maxPerScene) + " " + type + " components in one scene");
     Component* c = o.AddComponent(info->create());
     FieldContext ctx;
     ctx.self = &o;
@@ -356,6 +388,7 @@ class SceneBuilder {
       }
       const FieldInfo* f = info->FindField(key);
       if (!f) return Fail(where, "unknown field '" + key + "'");
+      if (std::string bounds = f->CheckBounds(value); !bounds.empty()) return Fail(where, bounds);
       size_t before = ctx.fixups.size();
       if (!f->read(*c, value, ctx)) return Fail(where, ctx.error);
       for (size_t i = before; i < ctx.fixups.size(); ++i) {
@@ -415,6 +448,7 @@ class SceneBuilder {
   std::vector<Handle<GameObject>>* roots_ = nullptr;
   std::vector<std::string> templateChain_;
   int objectCount_ = 0;
+  std::unordered_map<const TypeInfo*, int> perType_;
   std::vector<std::pair<std::string, std::function<bool(FieldContext&)>>> fixups_;
 };
 

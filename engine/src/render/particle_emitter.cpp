@@ -10,6 +10,12 @@
 namespace zw {
 namespace {
 constexpr int kMaxPool = 10000;
+// Bounds of a scene file's values: a pool fills at most kMaxRate a second,
+// a particle lives at most a minute and spans at most kMaxSize world units
+// (each one is drawn over every pixel it covers).
+constexpr float kMaxRate = 10000;
+constexpr float kMaxLifetime = 60;
+constexpr float kMaxSize = 20;
 constexpr float kGravity = 9.81f;
 }  // namespace
 
@@ -85,9 +91,13 @@ void ParticleEmitter::Update() { Simulate(Time::Get().deltaTime()); }
 void ParticleEmitter::Reflect(FieldBuilder<ParticleEmitter>& f) {
   f.Field("emitting", &ParticleEmitter::emitting)
       .Field("rate", &ParticleEmitter::rate)
+      .Range(0, kMaxRate)
       .Field("maxParticles", &ParticleEmitter::maxParticles)
+      .Range(0, kMaxPool)
       .Field("lifetime", &ParticleEmitter::lifetime)
+      .Range(0, kMaxLifetime)
       .Field("lifetimeSpread", &ParticleEmitter::lifetimeSpread)
+      .Range(0, kMaxLifetime)
       .Field("startVelocity", &ParticleEmitter::startVelocity)
       .Field("velocitySpread", &ParticleEmitter::velocitySpread)
       .Field("positionSpread", &ParticleEmitter::positionSpread)
@@ -96,7 +106,9 @@ void ParticleEmitter::Reflect(FieldBuilder<ParticleEmitter>& f) {
       .Field("startColor", &ParticleEmitter::startColor)
       .Field("endColor", &ParticleEmitter::endColor)
       .Field("startSize", &ParticleEmitter::startSize)
+      .Range(0, kMaxSize)
       .Field("endSize", &ParticleEmitter::endSize)
+      .Range(0, kMaxSize)
       .Field("additive", &ParticleEmitter::additive);
 }
 

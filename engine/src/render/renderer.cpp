@@ -80,6 +80,9 @@ void Renderer::Render() {
   m.requestedThisFrame = requested;
   m.skippingFrame = m.drawOnDemand && !m.frameRequested;
   m.frameRequested = false;
+  // Counted by frames run, drawn or not: a run that draws only now and then
+  // (headless, on demand) frees the meshes of objects gone as well.
+  if (m.frame % kSweepEvery == 0) m.meshes.Sweep(m.frame);
   if (m.skippingFrame) {
     // Nobody will look at this frame: no picture is kept either.
     m.keptValid = false;
@@ -122,7 +125,6 @@ void Renderer::Render() {
     m.showSceneLater = m.keptValid && m.sceneInterval > 1 && !requested;
   }
   m.lastSceneSignature = signature;
-  if (m.frame % kSweepEvery == 0) m.meshes.Sweep(m.frame);
 }
 
 void Renderer::EndFrame() {

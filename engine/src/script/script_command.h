@@ -18,8 +18,10 @@
 
 namespace zw {
 
-// The latest frame an `at` may name, and the farthest a recorded point may lie.
-inline constexpr int64_t kMaxAtFrame = 100000000;
+// The latest frame an `at` may name (as many frames as `frames` may let run:
+// about 70 s of a headless run, 4.6 hours of play at 60 frames a second),
+// and the farthest a recorded point may lie.
+inline constexpr int64_t kMaxAtFrame = 1000000;
 inline constexpr float kMaxRecordedPixel = 100000.0f;
 // Wheel notches one script line may turn.
 inline constexpr float kMaxWheelNotches = 100.0f;

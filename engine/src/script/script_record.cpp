@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/time.h"
+#include "script/script_command.h"
 
 namespace zw {
 
@@ -83,6 +84,13 @@ void ScriptRecorder::Finish(int frames) {
 
 void ScriptRecorder::Write(int frame, const std::string& text) {
   if (!out_.is_open()) return;
+  if (frame > kMaxAtFrame) {
+    // A replay could not name the frame: the recording ends at the limit.
+    log::Error("recording: the run passed frame " + std::to_string(kMaxAtFrame) +
+               ", the last a script can name; the rest of the run is not recorded");
+    out_.close();
+    return;
+  }
   out_ << "at " << frame;
   if (!text.empty()) out_ << ' ' << text;
   out_ << '\n';

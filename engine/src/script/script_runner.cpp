@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/engine.h"
+#include "engine/file_read.h"
 #include "engine/input/input.h"
 #include "engine/script/script_record.h"
 #include "engine/log.h"
@@ -319,17 +320,15 @@ void ScriptRunner::SetPlayerInput(Engine* engine, bool enabled) {
 }
 
 ScriptLoadResult ScriptRunner::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (const FileReadResult read = ReadWholeFile(path, kMaxScriptFileBytes, text); !read) {
     commands_.clear();
     loaded_ = false;
     failed_ = finished_ = true;
-    error_ = "cannot open script '" + path + "'";
+    error_ = "cannot open script '" + path + "': " + read.reason;
     return {false, error_};
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return LoadText(text.str());
+  return LoadText(text);
 }
 
 ScriptLoadResult ScriptRunner::LoadText(std::string_view text) {
@@ -399,7 +398,9 @@ void ScriptRunner::Fail(int line, const std::string& message, bool logIt) {
 }
 
 std::optional<uint64_t> ScriptRunner::ReadSeed(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::string text;
+  if (!ReadWholeFile(path, kMaxScriptFileBytes, text)) return std::nullopt;
+  std::istringstream in(text);
   std::string line;
   std::vector<std::string> words;
   while (std::getline(in, line)) {

@@ -21,6 +21,7 @@ Label::Label() {
 void Label::Reflect(FieldBuilder<Label>& f) {
   ReflectWidget(f);
   f.Field("text", &Label::text_)
+      .MaxLength(kMaxSceneTextBytes)
       .Field("fontSize", &Label::fontSize)
       .Field("bold", &Label::bold)
       .Enum("align", &Label::align,

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/engine.h"
+#include "engine/file_read.h"
 #include "engine/registry.h"
 #include "support/test_env.h"
 
@@ -30,8 +31,10 @@ class Probe : public zw::Component {
   static void Reflect(zw::FieldBuilder<Probe>& f) {
     f.Field("count", &Probe::count)
         .Field("speed", &Probe::speed)
+        .Range(-100, 100)
         .Field("flag", &Probe::flag)
         .Field("text", &Probe::text)
+        .MaxLength(16)
         .Field("offset", &Probe::offset)
         .Field("tint", &Probe::tint)
         .Enum("mode", &Probe::mode, {{"Off", Mode::Off}, {"On", Mode::On}})
@@ -42,6 +45,13 @@ class Probe : public zw::Component {
 };
 int Probe::awakeCount = 0;
 ZW_REGISTER_COMPONENT(Probe);
+
+// A component a scene may hold only a few of.
+class Scarce : public zw::Component {
+ public:
+  static constexpr int kMaxPerScene = 3;
+};
+ZW_REGISTER_COMPONENT(Scarce);
 
 class SceneFileTest : public ::testing::Test {
  protected:
@@ -116,6 +126,18 @@ const std::string kTooDeepObjects = NestedObjects(zw::kMaxSceneDepth + 1);
 const std::string kTooDeepJson = R"({"objects":[{"name":"R","components":[{"type":"Probe","list":)" +
                                  std::string(zw::kMaxSceneJsonDepth, '[') + std::string(zw::kMaxSceneJsonDepth, ']') +
                                  "}]}]}";
+// The same depth reached by children: each step is one "children[0]".
+const std::string kTooDeepChildren = [] {
+  std::string text = R"({"objects":[{"name":"n")";
+  for (int i = 0; i < zw::kMaxSceneJsonDepth / 2; ++i) text += R"(,"children":[{"name":"n")";
+  for (int i = 0; i < zw::kMaxSceneJsonDepth / 2; ++i) text += "}]";
+  return text + "}]}";
+}();
+const std::string kFourScarce = [] {
+  std::string text = R"({"objects":[)";
+  for (int i = 0; i < 4; ++i) text += std::string(i ? "," : "") + R"({"name":"S)" + std::to_string(i) + R"(","components":[{"type":"Scarce"}]})";
+  return text + "]}";
+}();
 
 class SceneFileErrors : public SceneFileTest, public ::testing::WithParamInterface<BadCase> {};
 
@@ -175,8 +197,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "template 't': scale[2]: [json.exception.out_of_range.406]", R"({"scale":[1,1,1e400]})"},
         BadCase{"TemplateContainsItself", R"({"objects":[{"name":"R","template":"t"}]})",
                 "R: template cycle: 't' -> 't'", R"({"name":"T","children":[{"template":"t"}]})"},
-        BadCase{"ObjectsNestTooDeep", kTooDeepObjects.c_str(), "objects nest deeper than 64 levels"},
-        BadCase{"JsonNestsTooDeep", kTooDeepJson.c_str(), "nested deeper than 256 levels"}),
+        // Long paths are shortened to their first two steps and their last.
+        BadCase{"ObjectsNestTooDeep", kTooDeepObjects.c_str(), "Bad.json: n/n…(61 more)…n: objects nest deeper than 64 levels"},
+        BadCase{"JsonNestsTooDeep", kTooDeepJson.c_str(),
+                "Bad.json: objects[0].components[0]…(250 more)…[0]: nested deeper than 256 levels"},
+        BadCase{"ChildrenNestTooDeep", kTooDeepChildren.c_str(),
+                "Bad.json: objects[0].children[0]…(125 more)…children[0]: nested deeper than 256 levels"},
+        // Bounds the component declares for its fields and its count.
+        BadCase{"NumberOutOfRange", R"({"objects":[{"name":"R","components":[{"type":"Probe","speed":1e9}]}]})",
+                "R: Probe.speed: must be from -100 to 100, got 1e+09"},
+        BadCase{"TextTooLong", R"({"objects":[{"name":"R","components":[{"type":"Probe","text":"seventeen bytes!!"}]}]})",
+                "R: Probe.text: longer than 16 bytes (17)"},
+        BadCase{"TooManyOfAComponent", kFourScarce.c_str(), "S3: Scarce: more than 3 Scarce components in one scene"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFileTest, TemplateCyclesAreRefusedWithTheirChain) {
@@ -248,6 +280,34 @@ TEST_F(SceneFileTest, NamesThatLeaveTheirFolderAreRefused) {
   EXPECT_FALSE(viaTemplate.ok);
   EXPECT_NE(viaTemplate.error.find("leaves the templates folder"), std::string::npos) << viaTemplate.error;
   EXPECT_EQ(engine_->world().FindByName("Escaped"), nullptr);
+}
+
+TEST_F(SceneFileTest, FilesThatAreNoFilesOrTooLargeAreRefusedBeforeReading) {
+  // A scene that is a link to an endless device, a template that is, and a
+  // scene file one byte over the limit (sparse: it takes no room).
+  std::filesystem::create_symlink("/dev/zero", dir_.path() + "/scenes/Endless.json");
+  std::filesystem::create_symlink("/dev/zero", dir_.path() + "/templates/endless.json");
+  Write("scenes/UsesEndless.json", R"({ "objects": [ { "template": "endless" } ] })");
+  Write("scenes/Huge.json", "");
+  std::filesystem::resize_file(dir_.path() + "/scenes/Huge.json", zw::kMaxSceneFileBytes + 1);
+  struct Case {
+    const char* scene;
+    const char* expected;
+  } cases[] = {
+      {"Endless", "Endless.json: cannot read the file"},
+      {"UsesEndless", "template 'endless': cannot read the file"},
+      {"Huge", "larger than the limit of 8 MiB"},
+  };
+  for (const Case& c : cases) {
+    auto result = engine_->world().LoadScene(c.scene);
+    EXPECT_FALSE(result.ok) << c.scene;
+    EXPECT_NE(result.error.find(c.expected), std::string::npos) << result.error;
+    auto op = engine_->world().LoadSceneAsync(c.scene);
+    EXPECT_TRUE(engine_->RunUntil([&] { return op->done(); }, 5));
+    EXPECT_TRUE(op->failed()) << c.scene;
+  }
+  auto endless = engine_->world().LoadScene("Endless");
+  EXPECT_NE(endless.error.find("not a regular file"), std::string::npos) << endless.error;
 }
 
 TEST_F(SceneFileTest, AsyncLoadReportsProgressAndKeepsSurvivors) {

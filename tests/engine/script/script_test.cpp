@@ -13,6 +13,8 @@
 #include "engine/render/camera.h"
 #include "engine/input/input_fixture.h"
 #include "support/test_env.h"
+#include "support/text_file.h"
+#include "engine/log.h"
 
 namespace {
 
@@ -62,7 +64,9 @@ TEST_F(ScriptTest, BadLinesFailAtLoadWithTheirLineNumber) {
       {"hold space 3601", "hold: SECONDS must be 0 to 3600"},
       {"at", "at: expected a frame number"},
       {"at -1 key-down a", "at: FRAME '-1' is not a frame number"},
-      {"at 100000001", "at: FRAME '100000001' is not a frame number"},
+      // Frames a headless run reaches in about a minute, as for `frames`.
+      {"at 100000000", "at: FRAME '100000000' is not a frame number from 0 to 1000000"},
+      {"at 1000001", "at: FRAME '1000001' is not a frame number"},
       {"at 5 at 6", "at: 'at' cannot follow at"},
       {"at 5 bogus", "unknown command 'bogus'"},
       {"down 10 1 2", "down: ID '10' is not a pointer id"},
@@ -135,6 +139,29 @@ TEST_F(ScriptTest, AWheelTurnIsRecordedAsTheLineThatPlaysIt) {
   EXPECT_EQ(line, "wheel 0 -2.5");
   zw::ScriptRunner runner;
   EXPECT_TRUE(runner.LoadText(line + "\n").ok);
+}
+
+TEST_F(ScriptTest, ARecordingEndsAtTheLastFrameAScriptCanName) {
+  zw_test::TempDir dir;
+  const std::string file = dir.path() + "/rec.txt";
+  {
+    zw::ScriptRecorder rec;
+    ASSERT_EQ(rec.Open(file, 1, 320, 180, 1 / 60.f, false), "");
+    zw::InputEvent wheel;
+    wheel.type = zw::InputEventType::Wheel;
+    wheel.wheel = {0, 1};
+    rec.RecordInput(1000000, wheel);
+    zw::LogCapture log;
+    wheel.wheel = {0, 3};
+    rec.RecordInput(1000001, wheel);
+    rec.Finish(1000010);
+    EXPECT_TRUE(log.Contains("the rest of the run is not recorded"));
+  }
+  const std::string text = zw_test::ReadText(file);
+  EXPECT_NE(text.find("at 1000000 wheel 0 1\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("wheel 0 3"), std::string::npos) << text;
+  zw::ScriptRunner runner;
+  EXPECT_TRUE(runner.Load(file).ok) << "what was recorded replays";
 }
 
 TEST_F(ScriptTest, MissingFileFails) {

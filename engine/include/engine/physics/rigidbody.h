@@ -37,6 +37,9 @@ class Rigidbody : public Component {
   CollisionDetection collisionDetection = CollisionDetection::Discrete;
 
   static void Reflect(FieldBuilder<Rigidbody>& f);
+  // Bodies of one scene file: every pair of bodies that touch costs contact
+  // memory, so thousands piled at one point would take gigabytes.
+  static constexpr int kMaxPerScene = 500;
 
   ~Rigidbody() override;
 

@@ -33,6 +33,9 @@ class Label : public Widget {
  public:
   Label();
 
+  // The longest text a scene file may give a label.
+  static constexpr size_t kMaxSceneTextBytes = 10000;
+
   float fontSize = 32;  // design units (the em size)
   bool bold = false;
   TextAlign align = TextAlign::Center;
