@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
   cfg.dataDir = opt.dataDir;
   cfg.assetsDir = opt.assetsDir;
   cfg.androidTV = opt.tv;
+  cfg.renderScale = opt.renderScale;
+  cfg.antiAlias = opt.antiAlias;
+  cfg.softShadows = opt.softShadows;
   cfg.title = "Zabberwick";
   cfg.logName = "zabberwick";
 
@@ -131,7 +134,14 @@ int main(int argc, char** argv) {
     uint64_t frameStart = SDL_GetPerformanceCounter();
     frameLog.BeginFrame();
     bool running = engine->RunFrame();
-    frameLog.EndFrame(*engine, renderer && renderer->stats().sceneDrawn);
+    if (renderer) {
+      const zw::Renderer::FrameStats& st = renderer->stats();
+      frameLog.EndFrame(*engine, st.sceneDrawn,
+                        {st.renderScale, st.presentIntervalMs, st.presentMs, st.shadowMs, st.opaqueMs, st.skyMs,
+                         st.overlayMs, st.postMs});
+    } else {
+      frameLog.EndFrame(*engine, false);
+    }
     ++frames;
     if (frames == 1) zw::log::Info("first frame: " + Ms(MsSinceStart()) + " since start");
     if (!running) break;

@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/alloc_count.h"
 #include "engine/engine.h"
@@ -61,6 +62,7 @@ void Renderer::BeginFrame() {
     // while this thread waited for the frame's time to come.
     alloc::DriverScope driverWork;
     m.presentPending = false;
+    m.FinishDeferredFrame();
     m.Present();
   }
   m.CheckDrawableSize();
@@ -70,10 +72,15 @@ void Renderer::Render() {
   Impl& m = *impl_;
   if (!m.ready) return;
   alloc::DriverScope driverWork;
+  m.FinishDeferredFrame();
   ++m.frame;
   m.building = {};
+  m.building.postMs = m.deferredPostMs;
+  m.building.overlayMs = m.deferredOverlayMs;
+  m.deferredPostMs = m.deferredOverlayMs = 0;
   m.cameraDrewThisFrame = false;
   m.sceneReused = false;
+  m.composeNeeded = false;
   m.showSceneNow = m.showSceneLater;
   m.showSceneLater = false;
   const bool requested = m.frameRequested;
@@ -93,8 +100,20 @@ void Renderer::Render() {
     for (size_t j = i; j > 0 && m.cameras[j - 1]->depth > m.cameras[j]->depth; --j)
       std::swap(m.cameras[j - 1], m.cameras[j]);
 
+  // The scene image when the picture is scaled or smoothed; a kept picture
+  // of the other kind no longer fits.
+  if (!m.scaleGovernor.warmedUp() && m.frame >= 3 && !m.cameras.empty()) m.WarmUpRenderScale();
+  const float scale = m.scaleGovernor.scale();
+  m.postOn = (scale < 1.0f || m.antiAlias != AntiAlias::Off) && m.EnsureSceneImage(scale);
+  if (m.postOn != m.keptInSceneImage) m.keptValid = false;
+  m.building.renderScale = m.postOn ? scale : 1.0f;
+  m.building.presentIntervalMs = m.presentIntervalMs;
+  m.building.presentMs = m.presentMs;
+  m.presentIntervalMs = m.presentMs = 0;
+
   const uint64_t signature = m.SceneSignature();
-  const bool keptFits = m.keptValid && m.kept.width() == m.width && m.kept.height() == m.height;
+  const bool keptFits = m.keptValid && (m.postOn ? m.keptInSceneImage
+                                                 : m.kept.width() == m.width && m.kept.height() == m.height);
   const bool still = keptFits && signature == m.keptSignature;
   // A moving scene at rest waits for its turn (counted from the last frame
   // that drew it), showing the kept picture meanwhile.
@@ -104,11 +123,21 @@ void Renderer::Render() {
     // frame, under the overlay.
     if (m.framesSinceSceneDrawn < m.sceneInterval) ++m.framesSinceSceneDrawn;
     m.sceneReused = true;
+    const FrameStats now = m.building;
     m.building = m.keptStats;
     m.building.sceneDrawn = false;
     m.building.sceneReused = true;
+    m.building.shadowMs = m.building.opaqueMs = m.building.skyMs = 0;
+    m.building.postMs = now.postMs;
+    m.building.overlayMs = now.overlayMs;
+    m.building.renderScale = now.renderScale;
+    m.building.presentIntervalMs = now.presentIntervalMs;
+    m.building.presentMs = now.presentMs;
   } else {
+    if (m.postOn) m.PrepareSceneImage();
+    m.cameraScreen = m.postOn ? &m.sceneImage : &m.screen;
     for (Camera* c : m.cameras) m.DrawCamera(*c);
+    m.cameraScreen = &m.screen;
     m.ClearScreenIfNothingDrew();
     m.framesSinceSceneDrawn = 0;
     // A scene that stayed the same for two frames is likely to stay: keep its
@@ -120,6 +149,9 @@ void Renderer::Render() {
       m.keptStats = m.building;
     }
     m.showSceneLater = m.keptValid && m.sceneInterval > 1 && !requested;
+    // Scaled or smoothed, the picture reaches the screen image now, or when
+    // it is shown (RestoreScenePicture).
+    m.composeNeeded = m.postOn && m.cameraDrewThisFrame && !m.showSceneLater;
   }
   m.lastSceneSignature = signature;
   if (m.frame % kSweepEvery == 0) m.meshes.Sweep(m.frame);
@@ -168,7 +200,16 @@ void Renderer::EndFrame() {
     return;
   } else {
     if (m.sceneReused) m.RestoreScenePicture();
-    m.DrawOverlay();
+    if (m.composeNeeded && !m.headless) {
+      // Finished at the start of the next frame (FinishDeferredFrame).
+      m.composeDeferred = true;
+      m.deferredQuads.swap(m.quads);
+    } else {
+      if (m.composeNeeded) m.ComposeScene();
+      const double overlayStart = LapSeconds();
+      m.DrawOverlay(m.quads);
+      m.building.overlayMs += (LapSeconds() - overlayStart) * 1000.0;
+    }
     // Shown at the start of the next frame (BeginFrame): meanwhile a software
     // driver draws it in its own threads, while this thread takes the next
     // frame's input and builds its picture.
@@ -194,7 +235,27 @@ bool Renderer::drawOnDemand() const { return impl_->drawOnDemand; }
 void Renderer::RequestFrame() { impl_->frameRequested = true; }
 bool Renderer::lastFrameDrawn() const { return impl_->ready && impl_->lastFrameDrawn; }
 
-void Renderer::SetSceneFrameInterval(int interval) { impl_->sceneInterval = std::max(1, interval); }
+void Renderer::SetSceneFrameInterval(int interval) {
+  Impl& m = *impl_;
+  interval = std::max(1, interval);
+  // Play stopped: the moment to change the render scale, if it must.
+  if (m.sceneInterval == 1 && interval > 1 && m.scaleGovernor.EndOfPlay()) {
+    char line[96];
+    std::snprintf(line, sizeof line, "Renderer: render scale %.2f from the last game's frame times",
+                  static_cast<double>(m.scaleGovernor.scale()));
+    log::Info(line);
+  }
+  m.sceneInterval = interval;
+}
+
+void Renderer::SetRenderScale(float scale) {
+  if (scale > 0) {
+    impl_->scaleGovernor.Fix(scale);
+  } else {
+    impl_->scaleGovernor = RenderScaleGovernor{};
+  }
+}
+float Renderer::renderScale() const { return impl_->scaleGovernor.scale(); }
 int Renderer::sceneFrameInterval() const { return impl_->sceneInterval; }
 
 // The next scene is drawn at once: the kept picture shows the old one.
@@ -234,6 +295,7 @@ std::shared_ptr<Texture> Renderer::LoadTexture(const std::string& assetPath) {
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
   width = height = 0;
+  if (impl_->ready) impl_->FinishDeferredFrame();
   if (!impl_->ready || !impl_->screen.ReadPixels(rgba)) return false;
   width = impl_->width;
   height = impl_->height;

@@ -1,0 +1,61 @@
+#include "render/render_scale.h"
+
+#include <algorithm>
+
+namespace zw {
+namespace {
+constexpr double kBudgetMs = 1000.0 / 60.0;
+}  // namespace
+
+void RenderScaleGovernor::Fix(float scale) {
+  fixed_ = true;
+  scale_ = std::clamp(scale, kMin, kMax);
+}
+
+void RenderScaleGovernor::FromWarmUp(double msAtFull, double msAtHalf) {
+  warmedUp_ = true;
+  if (fixed_) return;
+  // t(s) = a + b s^2 through the two drawings (a half-scale drawing shades a
+  // quarter of the pixels).
+  const double b = std::max(0.0, (msAtFull - msAtHalf) * 4.0 / 3.0);
+  const double a = std::max(0.0, msAtFull - b);
+  step_ = kStepCount - 1;
+  for (int i = 0; i < kStepCount; ++i) {
+    const double s = kSteps[i];
+    if (a + b * s * s <= kWarmUpTargetMs) {
+      step_ = i;
+      break;
+    }
+  }
+  scale_ = kSteps[step_];
+  highestAllowed_ = 0;
+  intervals_.clear();
+}
+
+void RenderScaleGovernor::AddPlayInterval(double ms) {
+  if (fixed_ || ms <= 0) return;
+  // A level plays for minutes at most: a bounded list, kept between levels.
+  if (intervals_.size() < 20000) intervals_.push_back(ms);
+}
+
+bool RenderScaleGovernor::EndOfPlay() {
+  if (fixed_ || static_cast<int>(intervals_.size()) < kMinPlayFrames) {
+    intervals_.clear();
+    return false;
+  }
+  std::sort(intervals_.begin(), intervals_.end());
+  const auto at = [this](double q) { return intervals_[static_cast<size_t>(q * static_cast<double>(intervals_.size() - 1))]; };
+  const double p95 = at(0.95), p99 = at(0.99);
+  intervals_.clear();
+  const int before = step_;
+  if (p95 > kBudgetMs * 1.05 && step_ + 1 < kStepCount) {
+    highestAllowed_ = std::max(highestAllowed_, step_ + 1);
+    ++step_;
+  } else if (p99 < kBudgetMs * 0.66 && step_ > highestAllowed_) {
+    --step_;
+  }
+  scale_ = kSteps[step_];
+  return step_ != before;
+}
+
+}  // namespace zw
