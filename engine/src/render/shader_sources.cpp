@@ -113,16 +113,16 @@ uniform float uShininess;
 #if ZW_SHADOW
 uniform float uShadowTexel;  // one texel of the map
 // Each hardware-compared tap blends the four nearest comparisons (2x2
-// percentage-closer filtering); the soft variant takes four such taps half a
-// texel around the point, a 3x3 tent that turns the stair steps of the map's
-// texels into an even edge about two texels wide.
+// percentage-closer filtering); the soft variant takes four such taps a
+// texel around the point, a 4x4 tent that turns the stair steps of the map's
+// texels into an even edge about three texels wide.
 float ShadowFactor(vec3 n, vec3 l) {
   vec3 p = vShadowPos;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - clamp(dot(n, l), 0.0, 1.0);
 #if ZW_SOFT_SHADOW
-  float z = p.z - uShadowBias * (1.5 + 4.0 * slope);
-  float o = 0.5 * uShadowTexel;
+  float z = p.z - uShadowBias * (2.0 + 5.0 * slope);
+  float o = uShadowTexel;
   float lit = texture(uShadowMap, vec3(p.x - o, p.y - o, z)) + texture(uShadowMap, vec3(p.x + o, p.y - o, z)) +
               texture(uShadowMap, vec3(p.x - o, p.y + o, z)) + texture(uShadowMap, vec3(p.x + o, p.y + o, z));
   return mix(1.0, lit * 0.25, uShadowStrength);

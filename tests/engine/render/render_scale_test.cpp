@@ -1,0 +1,123 @@
+// The render scale: how the scale is chosen and kept, and that a scaled or
+// smoothed 3D picture still fills the screen under a full-resolution overlay.
+#include <gtest/gtest.h>
+
+#include "render_fixture.h"
+#include "render/render_scale.h"
+
+namespace zw {
+namespace {
+
+TEST(RenderScaleGovernor, TheWarmUpPicksTheLargestScaleThatFitsItsTime) {
+  struct Case {
+    double full, half;  // ms for a drawing at scale 1 and 0.5
+    float scale;
+  };
+  const Case cases[] = {
+      {6, 2, 1.0f},     // fits at full scale
+      {14, 4, 0.8f},    // a + b s^2 with a 0.67, b 13.3: 0.8 is the largest step under 11 ms
+      {20, 6, 0.7f},    // b 18.7, a 1.3
+      {40, 12, 0.5f},   // nothing fits: the smallest
+      {11, 11, 1.0f},   // no cost per pixel at all
+  };
+  for (const Case& c : cases) {
+    RenderScaleGovernor g;
+    EXPECT_FALSE(g.warmedUp());
+    g.FromWarmUp(c.full, c.half);
+    EXPECT_TRUE(g.warmedUp());
+    EXPECT_FLOAT_EQ(g.scale(), c.scale) << c.full << " / " << c.half;
+  }
+}
+
+TEST(RenderScaleGovernor, PlayAdjustsItOnlyWhenItStopsAndNeverBackToAStepThatWasTooSlow) {
+  RenderScaleGovernor g;
+  g.FromWarmUp(20, 6);  // 0.7
+  auto play = [&g](int frames, double ms) {
+    for (int i = 0; i < frames; ++i) g.AddPlayInterval(ms);
+    return g.EndOfPlay();
+  };
+  // Too short a game says nothing.
+  EXPECT_FALSE(play(RenderScaleGovernor::kMinPlayFrames - 1, 40));
+  EXPECT_FLOAT_EQ(g.scale(), 0.7f);
+  // Quick frames: one step up; then slow ones: back down, and that step is
+  // not tried again however quick the next games are.
+  EXPECT_TRUE(play(300, 8));
+  EXPECT_FLOAT_EQ(g.scale(), 0.75f);
+  EXPECT_TRUE(play(300, 22));
+  EXPECT_FLOAT_EQ(g.scale(), 0.7f);
+  EXPECT_FALSE(play(300, 8));
+  EXPECT_FLOAT_EQ(g.scale(), 0.7f);
+  // One slow frame in a hundred is not enough to step down.
+  for (int i = 0; i < 297; ++i) g.AddPlayInterval(16.7);
+  for (int i = 0; i < 3; ++i) g.AddPlayInterval(40);
+  EXPECT_FALSE(g.EndOfPlay());
+  // Slow throughout: down to the smallest step and no further.
+  for (int i = 0; i < 10; ++i) play(300, 30);
+  EXPECT_FLOAT_EQ(g.scale(), RenderScaleGovernor::kMin);
+
+  // A fixed scale stays, clamped to the range.
+  RenderScaleGovernor fixed;
+  fixed.Fix(0.2f);
+  EXPECT_TRUE(fixed.warmedUp());
+  EXPECT_FLOAT_EQ(fixed.scale(), 0.5f);
+  fixed.FromWarmUp(40, 12);
+  EXPECT_FALSE(play(300, 30));
+  for (int i = 0; i < 300; ++i) fixed.AddPlayInterval(30);
+  EXPECT_FALSE(fixed.EndOfPlay());
+  EXPECT_FLOAT_EQ(fixed.scale(), 0.5f);
+}
+
+using test::Near;
+using test::RenderFixture;
+
+// Half scale with the smoothing pass: the scene still covers the screen (a
+// box on the left half, the background on the right, a camera rectangle
+// where it belongs), while an overlay quad keeps its exact pixels; a still
+// frame gives the same picture from the kept scene image.
+TEST_F(RenderFixture, AScaledPictureFillsTheScreenUnderASharpOverlay) {
+  renderer->SetRenderScale(0.5f);
+  EXPECT_FLOAT_EQ(renderer->renderScale(), 0.5f);
+  Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 1, 1});
+  MakeBox({-3, 0, 0}, {6, 20, 1}, {1, 0, 0, 1});
+  Camera* inset = MakeCamera({0, 0, -5}, {0, 1, 0, 1});
+  inset->rect = {0.75f, 0.75f, 0.25f, 0.25f};  // bottom-right corner
+  inset->depth = 1;
+  cam->depth = 0;
+  auto submit = [this] {
+    OverlayQuad q;
+    q.position = {10, 10};
+    q.size = {1, 1};
+    q.color = {1, 1, 1, 1};
+    renderer->SubmitOverlayQuad(q);
+  };
+  submit();
+  Frame();
+  EXPECT_FLOAT_EQ(renderer->stats().renderScale, 0.5f);
+  EXPECT_TRUE(Near(Pixel(width / 8, height / 2), {1, 0, 0}));
+  EXPECT_TRUE(Near(Pixel(width / 2 + 8, height / 4), {0, 0, 1}));
+  EXPECT_TRUE(Near(Pixel(width - 4, height - 4), {0, 1, 0}));
+  EXPECT_TRUE(Near(Pixel(width / 2 + 8, height - 4), {0, 0, 1}));
+  // The overlay at full resolution: one pixel, its neighbours untouched.
+  EXPECT_TRUE(Near(Pixel(10, 10), {1, 1, 1}));
+  EXPECT_TRUE(Near(Pixel(11, 10), {1, 0, 0}));
+  EXPECT_TRUE(Near(Pixel(10, 11), {1, 0, 0}));
+  const std::vector<uint8_t> first = pixels;
+  // A scene still for two frames is kept; the third puts it back.
+  for (int i = 0; i < 2; ++i) {
+    submit();
+    Frame();
+  }
+  EXPECT_TRUE(renderer->stats().sceneReused);
+  EXPECT_EQ(pixels, first);
+  // Back at full scale without smoothing: the same colours where they were.
+  renderer->SetRenderScale(1.0f);
+  submit();
+  Frame();
+  EXPECT_FLOAT_EQ(renderer->stats().renderScale, 1.0f);
+  EXPECT_TRUE(renderer->stats().sceneDrawn);
+  EXPECT_TRUE(Near(Pixel(width / 8, height / 2), {1, 0, 0}));
+  EXPECT_TRUE(Near(Pixel(width - 4, height - 4), {0, 1, 0}));
+}
+
+}  // namespace
+}  // namespace zw
