@@ -43,6 +43,7 @@ uint64_t Renderer::Impl::SceneSignature() {
   h.Add(postOn);
   h.Add(postOn ? sceneImage.width() : 0);
   h.Add(antiAlias);
+  h.Add(scaleGovernor.antiAlias());
   const Environment env = CurrentEnvironment();
   h.Add(env);
   for (const Camera* c : cameras) {

@@ -23,7 +23,7 @@ bool Renderer::Impl::EnsureSceneImage(float scale) {
   if (sceneImage.IsCreated() && sceneImage.width() == w && sceneImage.height() == h) return true;
   keptInSceneImage = false;
   RenderTextureDef def = kScreenLayout;
-  if (antiAlias == AntiAlias::Msaa) def.samples = 4;
+  if (antiAlias == AntiAlias::Msaa && scaleGovernor.antiAlias()) def.samples = 4;
   if (!sceneImage.Create(w, h, def)) return false;
   if (auto tex = sceneImage.texture()) {
     // Stretched over the screen: bilinear, and nothing read past its edges.
@@ -58,7 +58,7 @@ void Renderer::Impl::ComposeScene() {
   if (!tex || !sceneImage.IsCreated()) return;
   const double start = LapSeconds();
   sceneImage.Resolve();
-  const PostProgram& p = antiAlias == AntiAlias::Fxaa && postFxaa.id ? postFxaa : post;
+  const PostProgram& p = antiAlias == AntiAlias::Fxaa && scaleGovernor.antiAlias() && postFxaa.id ? postFxaa : post;
   if (!p.id) return;
   screen.Bind();
   glViewport(0, 0, width, height);
@@ -111,12 +111,24 @@ void Renderer::Impl::WarmUpRenderScale() {
   }
   cameraScreen = &screen;
   cameraDrewThisFrame = false;
-  scaleGovernor.FromWarmUp(ms[0], ms[1]);
+  // The smoothing pass costs the same at any scale (it runs for every
+  // pixel of the screen).
+  double aaMs = 0;
+  if (antiAlias == AntiAlias::Fxaa) {
+    const double start = LapSeconds();
+    ComposeScene();
+    glFinish();
+    aaMs = (LapSeconds() - start) * 1000.0;
+  }
+  scaleGovernor.FromWarmUp(ms[0], ms[1], aaMs);
   keptValid = false;
   building = {};
   char line[160];
-  std::snprintf(line, sizeof line, "Renderer: the scene took %.1f ms at full scale, %.1f ms at half; render scale %.2f",
-                ms[0], ms[1], static_cast<double>(scaleGovernor.scale()));
+  std::snprintf(line, sizeof line,
+                "Renderer: the scene took %.1f ms at full scale, %.1f ms at half, anti-aliasing %.1f ms; render scale "
+                "%.2f, anti-aliasing %s",
+                ms[0], ms[1], aaMs, static_cast<double>(scaleGovernor.scale()),
+                antiAlias != AntiAlias::Off && scaleGovernor.antiAlias() ? "on" : "off");
   log::Info(line);
 }
 

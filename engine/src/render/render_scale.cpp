@@ -12,21 +12,24 @@ void RenderScaleGovernor::Fix(float scale) {
   scale_ = std::clamp(scale, kMin, kMax);
 }
 
-void RenderScaleGovernor::FromWarmUp(double msAtFull, double msAtHalf) {
+void RenderScaleGovernor::FromWarmUp(double msAtFull, double msAtHalf, double msAntiAlias) {
   warmedUp_ = true;
   if (fixed_) return;
   // t(s) = a + b s^2 through the two drawings (a half-scale drawing shades a
   // quarter of the pixels).
   const double b = std::max(0.0, (msAtFull - msAtHalf) * 4.0 / 3.0);
   const double a = std::max(0.0, msAtFull - b);
-  step_ = kStepCount - 1;
-  for (int i = 0; i < kStepCount; ++i) {
-    const double s = kSteps[i];
-    if (a + b * s * s <= kWarmUpTargetMs) {
-      step_ = i;
-      break;
+  const auto pick = [&](double extra) {
+    for (int i = 0; i < kStepCount; ++i) {
+      const double s = kSteps[i];
+      if (a + b * s * s + extra <= kWarmUpTargetMs) return i;
     }
-  }
+    return kStepCount - 1;
+  };
+  step_ = pick(msAntiAlias);
+  const double withPass = a + b * kSteps[step_] * kSteps[step_] + msAntiAlias;
+  antiAlias_ = msAntiAlias <= 0 || (kSteps[step_] >= kMinScaleWithAntiAlias && withPass <= kWarmUpTargetMs);
+  if (!antiAlias_) step_ = pick(0);
   scale_ = kSteps[step_];
   highestAllowed_ = 0;
   intervals_.clear();
@@ -48,6 +51,11 @@ bool RenderScaleGovernor::EndOfPlay() {
   const double p95 = at(0.95), p99 = at(0.99);
   intervals_.clear();
   const int before = step_;
+  if (p95 > kBudgetMs * 1.05 && antiAlias_) {
+    // The smoothing pass costs more than a step of scale saves: it goes first.
+    antiAlias_ = false;
+    return true;
+  }
   if (p95 > kBudgetMs * 1.05 && step_ + 1 < kStepCount) {
     highestAllowed_ = std::max(highestAllowed_, step_ + 1);
     ++step_;

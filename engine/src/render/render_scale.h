@@ -32,14 +32,21 @@ class RenderScaleGovernor {
   float scale() const { return scale_; }
   // The warm-up asks for these two drawings of the start scene.
   bool warmedUp() const { return fixed_ || warmedUp_; }
-  // Times of one whole drawing of the scene at scale 1 and at 0.5: picks
-  // the largest step whose estimated time (a fixed part plus one growing
-  // with the pixels) fits kWarmUpTargetMs.
-  void FromWarmUp(double msAtFull, double msAtHalf);
+  // Times of one whole drawing of the scene at scale 1 and at 0.5, and of
+  // the anti-aliasing pass (0: none asked for): picks the largest step whose
+  // estimated time (a fixed part plus one growing with the pixels, plus the
+  // pass) fits kWarmUpTargetMs. Anti-aliasing stays on only when that step
+  // is at least kMinScaleWithAntiAlias; otherwise it is left off (a steady
+  // frame rate before smoother edges) and the step is picked without it.
+  // Without a measured pass (0) anti-aliasing is left as asked.
+  void FromWarmUp(double msAtFull, double msAtHalf, double msAntiAlias = 0);
+  static constexpr float kMinScaleWithAntiAlias = 0.75f;
+  // False when the warm-up found no room for anti-aliasing.
+  bool antiAlias() const { return antiAlias_; }
   // One interval between two frames shown in play.
   void AddPlayInterval(double ms);
-  // Play stopped: with enough frames, one step smaller when more than one
-  // interval in twenty went over the budget, one step larger (never back up
+  // Play stopped: with enough frames, when more than one interval in twenty
+  // went over the budget, anti-aliasing off or else one step smaller; one step larger (never back up
   // to a step it had to leave) when the 99th percentile left a third of
   // the budget unused. True when the scale changed.
   bool EndOfPlay();
@@ -49,6 +56,7 @@ class RenderScaleGovernor {
   bool fixed_ = false;
   bool warmedUp_ = false;
   float scale_ = 1.0f;
+  bool antiAlias_ = true;
   int step_ = 0;
   int highestAllowed_ = 0;  // the largest step not yet found too slow
   std::vector<double> intervals_;

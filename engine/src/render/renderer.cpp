@@ -104,7 +104,8 @@ void Renderer::Render() {
   // of the other kind no longer fits.
   if (!m.scaleGovernor.warmedUp() && m.frame >= 3 && !m.cameras.empty()) m.WarmUpRenderScale();
   const float scale = m.scaleGovernor.scale();
-  m.postOn = (scale < 1.0f || m.antiAlias != AntiAlias::Off) && m.EnsureSceneImage(scale);
+  const bool smooth = m.antiAlias != AntiAlias::Off && m.scaleGovernor.antiAlias();
+  m.postOn = (scale < 1.0f || smooth) && m.EnsureSceneImage(scale);
   if (m.postOn != m.keptInSceneImage) m.keptValid = false;
   m.building.renderScale = m.postOn ? scale : 1.0f;
   m.building.presentIntervalMs = m.presentIntervalMs;

@@ -26,6 +26,25 @@ TEST(RenderScaleGovernor, TheWarmUpPicksTheLargestScaleThatFitsItsTime) {
     g.FromWarmUp(c.full, c.half);
     EXPECT_TRUE(g.warmedUp());
     EXPECT_FLOAT_EQ(g.scale(), c.scale) << c.full << " / " << c.half;
+    EXPECT_TRUE(g.antiAlias());
+  }
+  // With the smoothing pass: kept while a step of at least 0.75 fits with
+  // it, else left off and the step picked without it.
+  struct AaCase {
+    double full, half, aa;
+    float scale;
+    bool antiAlias;
+  };
+  const AaCase aaCases[] = {
+      {6, 2, 3, 1.0f, true},    // 9 ms with it at full scale
+      {14, 4, 3, 0.7f, false},      // with it only 0.7 would fit: without it, 0.8
+      {15.5, 4.25, 2, 0.75f, true},  // a 0.5, b 15: 0.75 takes 8.9 + 2 ms, 0.8 would take 12.1
+  };
+  for (const AaCase& c : aaCases) {
+    RenderScaleGovernor g;
+    g.FromWarmUp(c.full, c.half, c.aa);
+    EXPECT_EQ(g.antiAlias(), c.antiAlias) << c.full << " / " << c.half << " / " << c.aa;
+    EXPECT_FLOAT_EQ(g.scale(), c.antiAlias ? c.scale : 0.8f) << c.full << " / " << c.half << " / " << c.aa;
   }
 }
 
@@ -54,6 +73,18 @@ TEST(RenderScaleGovernor, PlayAdjustsItOnlyWhenItStopsAndNeverBackToAStepThatWas
   // Slow throughout: down to the smallest step and no further.
   for (int i = 0; i < 10; ++i) play(300, 30);
   EXPECT_FLOAT_EQ(g.scale(), RenderScaleGovernor::kMin);
+
+  // Too slow with the smoothing pass: the pass goes first, then the scale.
+  RenderScaleGovernor smooth;
+  smooth.FromWarmUp(6, 2, 3);
+  ASSERT_TRUE(smooth.antiAlias());
+  for (int i = 0; i < 300; ++i) smooth.AddPlayInterval(20);
+  EXPECT_TRUE(smooth.EndOfPlay());
+  EXPECT_FALSE(smooth.antiAlias());
+  EXPECT_FLOAT_EQ(smooth.scale(), 1.0f);
+  for (int i = 0; i < 300; ++i) smooth.AddPlayInterval(20);
+  EXPECT_TRUE(smooth.EndOfPlay());
+  EXPECT_FLOAT_EQ(smooth.scale(), 0.9f);
 
   // A fixed scale stays, clamped to the range.
   RenderScaleGovernor fixed;
