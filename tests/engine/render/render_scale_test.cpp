@@ -50,7 +50,8 @@ TEST(RenderScaleGovernor, TheWarmUpPicksTheLargestScaleThatFitsItsTime) {
 
 TEST(RenderScaleGovernor, PlayAdjustsItOnlyWhenItStopsAndNeverBackToAStepThatWasTooSlow) {
   RenderScaleGovernor g;
-  g.FromWarmUp(20, 6);  // 0.7
+  g.FromWarmUp(20, 6, 5);  // 0.7, no room for anti-aliasing
+  ASSERT_FALSE(g.antiAlias());
   auto play = [&g](int frames, double ms) {
     for (int i = 0; i < frames; ++i) g.AddPlayInterval(ms);
     return g.EndOfPlay();
