@@ -6,8 +6,9 @@
 // resolution) holds the frame rate on a slow processor: a steady frame rate
 // before a sharper picture.
 //
-// It starts from a short measured warm-up (the start scene drawn at two
-// scales) and is then adjusted only when play stops (a game over, a pause,
+// It starts from a short measured warm-up (the scene of the first game
+// played drawn at two scales, ten frames into it, before any throw) and is
+// then adjusted only when play stops (a game over, a pause,
 // a menu), never in the middle of a game, from the intervals between the
 // frames shown while it was played.
 #include <vector>

@@ -14,6 +14,7 @@ namespace zw {
 namespace {
 
 constexpr uint64_t kSweepEvery = 60;
+constexpr int kWarmUpAfterPlayFrames = 10;
 
 // An asset path must stay inside the assets folder.
 bool SafeAssetPath(const std::string& path) {
@@ -102,7 +103,12 @@ void Renderer::Render() {
 
   // The scene image when the picture is scaled or smoothed; a kept picture
   // of the other kind no longer fits.
-  if (!m.scaleGovernor.warmedUp() && m.frame >= 3 && !m.cameras.empty()) m.WarmUpRenderScale();
+  // The warm-up waits for play: a level's view with its programs compiled
+  // and its shadows drawn is what the scale must suit (a menu's scene is
+  // drawn only every few frames). A short game start, before any throw.
+  m.playFrames = m.sceneInterval == 1 ? m.playFrames + 1 : 0;
+  if (!m.scaleGovernor.warmedUp() && m.playFrames >= kWarmUpAfterPlayFrames && !m.cameras.empty())
+    m.WarmUpRenderScale();
   const float scale = m.scaleGovernor.scale();
   const bool smooth = m.antiAlias != AntiAlias::Off && m.scaleGovernor.antiAlias();
   m.postOn = (scale < 1.0f || smooth) && m.EnsureSceneImage(scale);
@@ -110,7 +116,8 @@ void Renderer::Render() {
   m.building.renderScale = m.postOn ? scale : 1.0f;
   m.building.presentIntervalMs = m.presentIntervalMs;
   m.building.presentMs = m.presentMs;
-  m.presentIntervalMs = m.presentMs = 0;
+  m.building.presentedAt = m.presentedAt;
+  m.presentIntervalMs = m.presentMs = m.presentedAt = 0;
 
   const uint64_t signature = m.SceneSignature();
   const bool keptFits = m.keptValid && (m.postOn ? m.keptInSceneImage
@@ -134,6 +141,7 @@ void Renderer::Render() {
     m.building.renderScale = now.renderScale;
     m.building.presentIntervalMs = now.presentIntervalMs;
     m.building.presentMs = now.presentMs;
+    m.building.presentedAt = now.presentedAt;
   } else {
     if (m.postOn) m.PrepareSceneImage();
     m.cameraScreen = m.postOn ? &m.sceneImage : &m.screen;

@@ -194,9 +194,10 @@ struct Renderer::Impl {
   AntiAlias antiAlias = AntiAlias::Off;
   bool softShadows = true;
   RenderScaleGovernor scaleGovernor;
+  int playFrames = 0;  // frames in a row drawn at every frame (play)
   double lastPresentSeconds = 0;    // when the last picture was shown (0: none yet)
   uint64_t lastPresentFrame = 0;    // the frame that showed it
-  double presentIntervalMs = 0, presentMs = 0;  // of the picture shown at the start of this frame
+  double presentIntervalMs = 0, presentMs = 0, presentedAt = 0;  // of the picture shown at the start of this frame
 
   // ---- resting (frame_reuse.cpp)
   uint64_t SceneSignature();

@@ -152,6 +152,7 @@ void Renderer::Impl::Present() {
   // render scale (only between pictures of consecutive frames).
   const double now = LapSeconds();
   presentMs = (now - start) * 1000.0;
+  presentedAt = now;
   presentIntervalMs = lastPresentSeconds > 0 ? (now - lastPresentSeconds) * 1000.0 : 0;
   if (sceneInterval == 1 && lastPresentFrame + 1 == frame && presentIntervalMs > 0)
     scaleGovernor.AddPlayInterval(presentIntervalMs);

@@ -104,7 +104,8 @@ class Renderer : public EngineModule {
   // The share of the screen (0.5 to 1) the 3D picture is drawn at, stretched
   // over the screen under the interface, which keeps the full resolution.
   // Fixed by SetRenderScale; with 0 (EngineDef::renderScale) the renderer
-  // chooses it from a short warm-up after the first pictures and adjusts it
+  // chooses it from a short warm-up ten frames into the first game played
+  // (SetSceneFrameInterval 1) and adjusts it
   // when play stops (a game over, a pause, a menu: SetSceneFrameInterval
   // above 1 after 1), from the intervals between the frames shown in play.
   void SetRenderScale(float scale);
@@ -137,6 +138,7 @@ class Renderer : public EngineModule {
     // these are of the picture shown at the start of this frame (0: none).
     double presentIntervalMs = 0;  // since the picture shown before it
     double presentMs = 0;          // the wait for the driver to finish it, and the copy to the window
+    double presentedAt = 0;        // when it was shown: steady-clock seconds
     // Lap timers: the main thread's time issuing each pass (the software
     // driver transforms and sorts the triangles here; its own threads shade
     // the pixels afterwards, while the next frame runs).
