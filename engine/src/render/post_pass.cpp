@@ -113,21 +113,25 @@ void Renderer::Impl::WarmUpRenderScale() {
   cameraDrewThisFrame = false;
   // The smoothing pass costs the same at any scale (it runs for every
   // pixel of the screen).
-  double aaMs = 0;
-  if (antiAlias == AntiAlias::Fxaa) {
+  double aaMs = 0, upscaleMs = 0;
+  for (bool smooth : {false, true}) {
+    if (smooth && antiAlias != AntiAlias::Fxaa) continue;
+    const AntiAlias asked = antiAlias;
+    if (!smooth) antiAlias = AntiAlias::Off;
     const double start = LapSeconds();
     ComposeScene();
     glFinish();
-    aaMs = (LapSeconds() - start) * 1000.0;
+    (smooth ? aaMs : upscaleMs) = (LapSeconds() - start) * 1000.0;
+    antiAlias = asked;
   }
-  scaleGovernor.FromWarmUp(ms[0], ms[1], aaMs);
+  scaleGovernor.FromWarmUp(ms[0], ms[1], aaMs, upscaleMs);
   keptValid = false;
   building = {};
-  char line[160];
+  char line[224];
   std::snprintf(line, sizeof line,
-                "Renderer: the scene took %.1f ms at full scale, %.1f ms at half, anti-aliasing %.1f ms; render scale "
-                "%.2f, anti-aliasing %s",
-                ms[0], ms[1], aaMs, static_cast<double>(scaleGovernor.scale()),
+                "Renderer: the scene took %.1f ms at full scale, %.1f ms at half, stretching it %.1f ms, anti-aliasing "
+                "%.1f ms; render scale %.2f, anti-aliasing %s",
+                ms[0], ms[1], upscaleMs, aaMs, static_cast<double>(scaleGovernor.scale()),
                 antiAlias != AntiAlias::Off && scaleGovernor.antiAlias() ? "on" : "off");
   log::Info(line);
 }

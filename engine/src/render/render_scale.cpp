@@ -12,24 +12,33 @@ void RenderScaleGovernor::Fix(float scale) {
   scale_ = std::clamp(scale, kMin, kMax);
 }
 
-void RenderScaleGovernor::FromWarmUp(double msAtFull, double msAtHalf, double msAntiAlias) {
+void RenderScaleGovernor::FromWarmUp(double msAtFull, double msAtHalf, double msAntiAlias, double msUpscale) {
   warmedUp_ = true;
   if (fixed_) return;
   // t(s) = a + b s^2 through the two drawings (a half-scale drawing shades a
-  // quarter of the pixels).
+  // quarter of the pixels), plus the pass onto the screen: none at full
+  // scale without anti-aliasing, the plain stretch below it, the smoothing
+  // pass with anti-aliasing.
   const double b = std::max(0.0, (msAtFull - msAtHalf) * 4.0 / 3.0);
   const double a = std::max(0.0, msAtFull - b);
-  const auto pick = [&](double extra) {
-    for (int i = 0; i < kStepCount; ++i) {
-      const double s = kSteps[i];
-      if (a + b * s * s + extra <= kWarmUpTargetMs) return i;
-    }
-    return kStepCount - 1;
+  const auto cost = [&](int i, bool smooth) {
+    const double s = kSteps[i];
+    const double pass = smooth ? msAntiAlias : (i == 0 ? 0.0 : msUpscale);
+    return a + b * s * s + pass;
   };
-  step_ = pick(msAntiAlias);
-  const double withPass = a + b * kSteps[step_] * kSteps[step_] + msAntiAlias;
-  antiAlias_ = msAntiAlias <= 0 || (kSteps[step_] >= kMinScaleWithAntiAlias && withPass <= kWarmUpTargetMs);
-  if (!antiAlias_) step_ = pick(0);
+  // The largest step that fits, else the cheapest.
+  const auto pick = [&](bool smooth) {
+    int cheapest = 0;
+    for (int i = 0; i < kStepCount; ++i) {
+      if (cost(i, smooth) <= kWarmUpTargetMs) return i;
+      if (cost(i, smooth) < cost(cheapest, smooth)) cheapest = i;
+    }
+    return cheapest;
+  };
+  step_ = pick(msAntiAlias > 0);
+  antiAlias_ = msAntiAlias <= 0 ||
+               (kSteps[step_] >= kMinScaleWithAntiAlias && cost(step_, true) <= kWarmUpTargetMs);
+  if (!antiAlias_) step_ = pick(false);
   scale_ = kSteps[step_];
   highestAllowed_ = 0;
   intervals_.clear();

@@ -33,14 +33,15 @@ class RenderScaleGovernor {
   float scale() const { return scale_; }
   // The warm-up asks for these two drawings of the start scene.
   bool warmedUp() const { return fixed_ || warmedUp_; }
-  // Times of one whole drawing of the scene at scale 1 and at 0.5, and of
-  // the anti-aliasing pass (0: none asked for): picks the largest step whose
-  // estimated time (a fixed part plus one growing with the pixels, plus the
-  // pass) fits kWarmUpTargetMs. Anti-aliasing stays on only when that step
+  // Times of one whole drawing of the scene at scale 1 and at 0.5, of the
+  // anti-aliasing pass (0: none asked for) and of the plain stretch onto
+  // the screen: picks the largest step whose estimated time (a fixed part
+  // plus one growing with the pixels, plus the pass it takes) fits
+  // kWarmUpTargetMs, or the cheapest when none does. Anti-aliasing stays on only when that step
   // is at least kMinScaleWithAntiAlias; otherwise it is left off (a steady
   // frame rate before smoother edges) and the step is picked without it.
   // Without a measured pass (0) anti-aliasing is left as asked.
-  void FromWarmUp(double msAtFull, double msAtHalf, double msAntiAlias = 0);
+  void FromWarmUp(double msAtFull, double msAtHalf, double msAntiAlias = 0, double msUpscale = 0);
   static constexpr float kMinScaleWithAntiAlias = 0.75f;
   // False when the warm-up found no room for anti-aliasing.
   bool antiAlias() const { return antiAlias_; }

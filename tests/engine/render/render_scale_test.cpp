@@ -87,6 +87,15 @@ TEST(RenderScaleGovernor, PlayAdjustsItOnlyWhenItStopsAndNeverBackToAStepThatWas
   EXPECT_TRUE(smooth.EndOfPlay());
   EXPECT_FLOAT_EQ(smooth.scale(), 0.9f);
 
+  // Stretching the picture costs too: the step must pay for it, and the
+  // cheapest is taken when nothing fits.
+  RenderScaleGovernor stretch;
+  stretch.FromWarmUp(12, 4.5, 0, 3);  // b 10, a 2: 0.8 would take 11.4, 0.75 10.6
+  EXPECT_FLOAT_EQ(stretch.scale(), 0.75f);
+  stretch = {};
+  stretch.FromWarmUp(12, 10.5, 0, 3);  // b 2, a 10: nothing fits, full scale is cheapest
+  EXPECT_FLOAT_EQ(stretch.scale(), 1.0f);
+
   // A fixed scale stays, clamped to the range.
   RenderScaleGovernor fixed;
   fixed.Fix(0.2f);
