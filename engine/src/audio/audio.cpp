@@ -108,7 +108,7 @@ bool Audio::Open(const char* driverOverride, std::string& error) {
 }
 
 Audio::~Audio() {
-  if (opener_.joinable()) opener_.join();
+  if (opener_) SDL_WaitThread(opener_, nullptr);
   if (open_) {
     Mix_HaltChannel(-1);
     for (auto& [clip, entry] : chunks_) Mix_FreeChunk(entry.chunk);
@@ -293,15 +293,22 @@ void Audio::BeginFrame() {
   // The first frame is drawn: now the device may take its time, on a worker
   // thread; a later frame picks up the result.
   if (!pendingOpen_ || Time::Get().frameCount() == 0) return;
-  if (!opener_.joinable()) {
-    opener_ = std::thread([this] {
-      openerOk_ = OpenDriver();
-      openerDone_.store(true, std::memory_order_release);
-    });
-    return;
+  if (!opener_) {
+    opener_ = SDL_CreateThread(
+        [](void* self) -> int {
+          Audio& audio = *static_cast<Audio*>(self);
+          audio.openerOk_ = audio.OpenDriver();
+          audio.openerDone_.store(true, std::memory_order_release);
+          return 0;
+        },
+        "zw-audio-open", this);
+    if (opener_) return;
+    openerOk_ = OpenDriver();  // no thread: open it here
+  } else {
+    if (!openerDone_.load(std::memory_order_acquire)) return;
+    SDL_WaitThread(opener_, nullptr);
+    opener_ = nullptr;
   }
-  if (!openerDone_.load(std::memory_order_acquire)) return;
-  opener_.join();
   pendingOpen_ = false;
   FinishOpening(openerOk_);
   if (!open_) return;

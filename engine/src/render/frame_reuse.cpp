@@ -139,7 +139,7 @@ bool Renderer::Impl::KeepScenePicture() {
 
 void Renderer::Impl::RestoreScenePicture() {
   if (keptInSceneImage) {
-    ComposeScene();
+    ComposeKeptPicture();
     return;
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, kept.framebuffer());

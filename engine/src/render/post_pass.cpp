@@ -21,7 +21,7 @@ bool Renderer::Impl::EnsureSceneImage(float scale) {
   const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
   if (sceneImage.IsCreated() && sceneImage.width() == w && sceneImage.height() == h) return true;
-  keptInSceneImage = false;
+  keptInSceneImage = composedFresh = false;
   RenderTextureDef def = kScreenLayout;
   if (antiAlias == AntiAlias::Msaa && scaleGovernor.antiAlias()) def.samples = 4;
   if (!sceneImage.Create(w, h, def)) return false;
@@ -53,14 +53,15 @@ void Renderer::Impl::PrepareSceneImage() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Renderer::Impl::ComposeScene() {
+void Renderer::Impl::ComposeScene(RenderTexture* into) {
   auto tex = sceneImage.texture();
   if (!tex || !sceneImage.IsCreated()) return;
+  RenderTexture& target = into ? *into : screen;
   const double start = LapSeconds();
   sceneImage.Resolve();
   const PostProgram& p = antiAlias == AntiAlias::Fxaa && scaleGovernor.antiAlias() && postFxaa.id ? postFxaa : post;
   if (!p.id) return;
-  screen.Bind();
+  target.Bind();
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
@@ -79,7 +80,32 @@ void Renderer::Impl::ComposeScene() {
   ++building.drawCalls;
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+  if (into) screen.Bind();
   building.postMs += (LapSeconds() - start) * 1000.0;
+}
+
+void Renderer::Impl::ComposeKeptPicture() {
+  if (sceneInterval <= 1) {
+    ComposeScene();
+    return;
+  }
+  // At rest the same kept picture goes under many frames' interface: it is
+  // smoothed and stretched once more into an image of the screen's size, and
+  // the later frames copy that (drawn frames before, so the copy waits for
+  // nothing).
+  if (composedFresh && composed.width() == width && composed.height() == height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, composed.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen.framebuffer());
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    screen.Bind();
+    return;
+  }
+  ComposeScene();
+  if (composed.width() != width || composed.height() != height) {
+    if (!composed.Create(width, height, kScreenLayout)) return;
+  }
+  ComposeScene(&composed);
+  composedFresh = true;
 }
 
 void Renderer::Impl::FinishDeferredFrame() {

@@ -143,6 +143,7 @@ void Renderer::Render() {
     m.building.presentMs = now.presentMs;
     m.building.presentedAt = now.presentedAt;
   } else {
+    m.composedFresh = false;
     if (m.postOn) m.PrepareSceneImage();
     m.cameraScreen = m.postOn ? &m.sceneImage : &m.screen;
     for (Camera* c : m.cameras) m.DrawCamera(*c);

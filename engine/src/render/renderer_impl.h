@@ -154,8 +154,11 @@ struct Renderer::Impl {
   // start of the next frame (just before showing it), when the driver's
   // threads have had the wait between frames to finish the drawing:
   // FinishDeferredFrame does it then, or earlier when the picture is read.
-  void ComposeScene();
+  // `into` another image of the screen's size instead of the screen image.
+  void ComposeScene(RenderTexture* into = nullptr);
   void FinishDeferredFrame();
+  // Puts the kept scene image back onto the screen image (RestoreScenePicture).
+  void ComposeKeptPicture();
   // The warm-up of an automatic render scale: the scene drawn at two scales.
   void WarmUpRenderScale();
 
@@ -187,6 +190,8 @@ struct Renderer::Impl {
   RenderTexture* cameraScreen = &screen;  // where cameras without a target draw now
   bool postOn = false;                    // this frame's cameras draw into the scene image
   bool keptInSceneImage = false;          // the kept picture is the scene image
+  RenderTexture composed;                 // at rest: the kept picture as ComposeScene draws it
+  bool composedFresh = false;             // composed holds the scene image's picture
   bool composeNeeded = false;             // this frame drew the scene image: it goes onto the screen
   bool composeDeferred = false;           // the screen image waits for FinishDeferredFrame
   std::vector<OverlayQuad> deferredQuads;  // the interface of that frame

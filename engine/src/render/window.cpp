@@ -168,6 +168,7 @@ void Renderer::Impl::Shutdown() {
     screen.Release();
     kept.Release();
     sceneImage.Release();
+    composed.Release();
     keptValid = screenShowsLastFrame = false;
     DestroyPrograms();
     gl::SetCurrentContext(0);

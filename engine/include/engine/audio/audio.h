@@ -22,13 +22,14 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/handle.h"
 #include "engine/module.h"
 
 struct Mix_Chunk;
+
+struct SDL_Thread;
 
 namespace zw {
 
@@ -142,7 +143,9 @@ class Audio : public EngineModule {
   AudioDef def_;
   bool open_ = false;
   bool pendingOpen_ = false;
-  std::thread opener_;                 // opening the device, while frames go on
+  // Opening the device while frames go on: an SDL thread, which frees the
+  // SDL state it keeps per thread (its error text) when it ends.
+  SDL_Thread* opener_ = nullptr;
   std::atomic<bool> openerDone_{false};
   bool openerOk_ = false;
   std::string openError_, openWarning_;
