@@ -6,7 +6,9 @@
 // Everything is drawn into an off-screen image of the screen's size, which is
 // copied to the window at the end of the frame; a headless run (no window)
 // therefore gives the same picture, and screenshots can be taken at any time
-// between frames. When no window or context can be made the module logs one
+// between frames. With a render scale below 1 or anti-aliasing the cameras
+// draw into a scene image of their own first, which is stretched (and
+// smoothed) onto that image under the overlay. When no window or context can be made the module logs one
 // error and the game runs without drawing.
 //
 // Overlay quads (screen space, for the interface toolkit):
