@@ -101,14 +101,14 @@ void Renderer::Render() {
     for (size_t j = i; j > 0 && m.cameras[j - 1]->depth > m.cameras[j]->depth; --j)
       std::swap(m.cameras[j - 1], m.cameras[j]);
 
-  // The scene image when the picture is scaled or smoothed; a kept picture
-  // of the other kind no longer fits.
   // The warm-up waits for play: a level's view with its programs compiled
   // and its shadows drawn is what the scale must suit (a menu's scene is
   // drawn only every few frames). A short game start, before any throw.
   m.playFrames = m.sceneInterval == 1 ? m.playFrames + 1 : 0;
   if (!m.scaleGovernor.warmedUp() && m.playFrames >= kWarmUpAfterPlayFrames && !m.cameras.empty())
     m.WarmUpRenderScale();
+  // The scene image when the picture is scaled or smoothed; a kept picture
+  // of the other kind no longer fits.
   const float scale = m.scaleGovernor.scale();
   const bool smooth = m.antiAlias != AntiAlias::Off && m.scaleGovernor.antiAlias();
   m.postOn = (scale < 1.0f || smooth) && m.EnsureSceneImage(scale);
@@ -250,9 +250,10 @@ void Renderer::SetSceneFrameInterval(int interval) {
   interval = std::max(1, interval);
   // Play stopped: the moment to change the render scale, if it must.
   if (m.sceneInterval == 1 && interval > 1 && m.scaleGovernor.EndOfPlay()) {
-    char line[96];
-    std::snprintf(line, sizeof line, "Renderer: render scale %.2f from the last game's frame times",
-                  static_cast<double>(m.scaleGovernor.scale()));
+    char line[128];
+    std::snprintf(line, sizeof line, "Renderer: render scale %.2f, anti-aliasing %s, from the last game's frame times",
+                  static_cast<double>(m.scaleGovernor.scale()),
+                  m.antiAlias != AntiAlias::Off && m.scaleGovernor.antiAlias() ? "on" : "off");
     log::Info(line);
   }
   m.sceneInterval = interval;
