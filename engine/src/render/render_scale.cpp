@@ -7,6 +7,17 @@ namespace {
 constexpr double kBudgetMs = 1000.0 / 60.0;
 }  // namespace
 
+void RenderScaleGovernor::SetScreen(int width, int height) {
+  const int shorter = std::max(1, std::min(width, height));
+  const float floor = static_cast<float>(kMinRows) / static_cast<float>(shorter);
+  lowestAllowed_ = 0;
+  while (lowestAllowed_ + 1 < kStepCount && kSteps[lowestAllowed_ + 1] >= floor - 1e-4f) ++lowestAllowed_;
+  if (!fixed_ && step_ > lowestAllowed_) {
+    step_ = lowestAllowed_;
+    scale_ = kSteps[step_];
+  }
+}
+
 void RenderScaleGovernor::Fix(float scale) {
   fixed_ = true;
   scale_ = std::clamp(scale, kMin, kMax);
@@ -29,7 +40,7 @@ void RenderScaleGovernor::FromWarmUp(double msAtFull, double msAtHalf, double ms
   // The largest step that fits, else the cheapest.
   const auto pick = [&](bool smooth) {
     int cheapest = 0;
-    for (int i = 0; i < kStepCount; ++i) {
+    for (int i = 0; i <= lowestAllowed_; ++i) {
       if (cost(i, smooth) <= kWarmUpTargetMs) return i;
       if (cost(i, smooth) < cost(cheapest, smooth)) cheapest = i;
     }
@@ -65,7 +76,7 @@ bool RenderScaleGovernor::EndOfPlay() {
     antiAlias_ = false;
     return true;
   }
-  if (p95 > kBudgetMs * 1.05 && step_ + 1 < kStepCount) {
+  if (p95 > kBudgetMs * 1.05 && step_ + 1 <= lowestAllowed_) {
     highestAllowed_ = std::max(highestAllowed_, step_ + 1);
     ++step_;
   } else if (p99 < kBudgetMs * 0.66 && step_ > highestAllowed_) {

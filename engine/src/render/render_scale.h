@@ -27,6 +27,11 @@ class RenderScaleGovernor {
   // Play frames needed before a level's intervals count.
   static constexpr int kMinPlayFrames = 120;
 
+  // The smallest scale it may choose (a fixed one is not bound by it): the
+  // 3D picture keeps at least kMinRows rows on the screen's shorter side,
+  // so 1280x720 stays at 0.75 or more and 1920x1080 may go down to 0.5.
+  static constexpr int kMinRows = 540;
+  void SetScreen(int width, int height);
   // A fixed scale (clamped to kMin..kMax): the warm-up and adjustments leave it.
   void Fix(float scale);
   bool fixed() const { return fixed_; }
@@ -61,6 +66,7 @@ class RenderScaleGovernor {
   bool antiAlias_ = true;
   int step_ = 0;
   int highestAllowed_ = 0;  // the largest step not yet found too slow
+  int lowestAllowed_ = kStepCount - 1;  // the smallest step the screen allows
   std::vector<double> intervals_;
 };
 

@@ -264,6 +264,7 @@ void Renderer::SetRenderScale(float scale) {
     impl_->scaleGovernor.Fix(scale);
   } else {
     impl_->scaleGovernor = RenderScaleGovernor{};
+    impl_->scaleGovernor.SetScreen(impl_->width, impl_->height);
   }
 }
 float Renderer::renderScale() const { return impl_->scaleGovernor.scale(); }

@@ -103,6 +103,7 @@ bool Renderer::Impl::Start(Engine& eng, const EngineDef& config) {
   antiAlias = config.antiAlias;
   softShadows = config.softShadows;
   if (config.renderScale > 0) scaleGovernor.Fix(config.renderScale);
+  scaleGovernor.SetScreen(width, height);
   shadowSize = ShadowMapSize(width, height);
   std::string error;
   if (!CreatePrograms(error)) {
@@ -130,6 +131,7 @@ void Renderer::Impl::CheckDrawableSize() {
   if (!screen.Create(w, h, kScreenLayout)) return;
   width = w;
   height = h;
+  scaleGovernor.SetScreen(w, h);
   if (engine) engine->platform().SetScreenSize(w, h);
 }
 

@@ -96,6 +96,22 @@ TEST(RenderScaleGovernor, PlayAdjustsItOnlyWhenItStopsAndNeverBackToAStepThatWas
   stretch.FromWarmUp(12, 10.5, 0, 3);  // b 2, a 10: nothing fits, full scale is cheapest
   EXPECT_FLOAT_EQ(stretch.scale(), 1.0f);
 
+  // The screen sets the floor: 540 rows on the shorter side.
+  struct Screen {
+    int w, h;
+    float lowest;
+  };
+  for (const Screen& sc : {Screen{1280, 720, 0.75f}, Screen{720, 1280, 0.75f}, Screen{1920, 1080, 0.5f},
+                           Screen{640, 360, 1.0f}}) {
+    RenderScaleGovernor floor;
+    floor.SetScreen(sc.w, sc.h);
+    floor.FromWarmUp(40, 12);  // nothing fits
+    EXPECT_FLOAT_EQ(floor.scale(), sc.lowest) << sc.w << "x" << sc.h;
+    for (int i = 0; i < 300; ++i) floor.AddPlayInterval(30);
+    floor.EndOfPlay();
+    EXPECT_FLOAT_EQ(floor.scale(), sc.lowest) << sc.w << "x" << sc.h;
+  }
+
   // A fixed scale stays, clamped to the range.
   RenderScaleGovernor fixed;
   fixed.Fix(0.2f);
