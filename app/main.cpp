@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -24,6 +25,7 @@
 
 namespace {
 const uint64_t g_startCounter = SDL_GetPerformanceCounter();
+const auto g_startSteady = std::chrono::steady_clock::now();
 
 double MsSinceStart() {
   return static_cast<double>(SDL_GetPerformanceCounter() - g_startCounter) * 1000.0 /
@@ -55,6 +57,9 @@ int main(int argc, char** argv) {
   cfg.dataDir = opt.dataDir;
   cfg.assetsDir = opt.assetsDir;
   cfg.androidTV = opt.tv;
+  cfg.renderScale = opt.renderScale;
+  cfg.antiAlias = opt.antiAlias;
+  cfg.softShadows = opt.softShadows;
   cfg.title = "Zabberwick";
   cfg.logName = "zabberwick";
 
@@ -117,6 +122,7 @@ int main(int argc, char** argv) {
 
   int frames = 0;
   int exitCode = 0;
+  bool firstShown = false;
   for (;;) {
     if (opt.frames > 0 && frames >= opt.frames) break;
     if (script) {
@@ -131,9 +137,24 @@ int main(int argc, char** argv) {
     uint64_t frameStart = SDL_GetPerformanceCounter();
     frameLog.BeginFrame();
     bool running = engine->RunFrame();
-    frameLog.EndFrame(*engine, renderer && renderer->stats().sceneDrawn);
+    if (renderer) {
+      const zw::Renderer::FrameStats& st = renderer->stats();
+      frameLog.EndFrame(*engine, st.sceneDrawn,
+                        {st.renderScale, st.presentIntervalMs, st.presentMs, st.shadowMs, st.opaqueMs, st.skyMs,
+                         st.overlayMs, st.postMs});
+    } else {
+      frameLog.EndFrame(*engine, false);
+    }
     ++frames;
     if (frames == 1) zw::log::Info("first frame: " + Ms(MsSinceStart()) + " since start");
+    if (!firstShown && renderer && renderer->stats().presentedAt > 0) {
+      // The picture is shown at the start of the frame after the one that drew it.
+      firstShown = true;
+      const double startSeconds =
+          std::chrono::duration<double>(g_startSteady.time_since_epoch()).count();
+      zw::log::Info("first picture on screen: " + Ms((renderer->stats().presentedAt - startSeconds) * 1000.0) +
+                    " since start");
+    }
     if (!running) break;
     zw_app::PaceFrame(*engine, frameStart);
   }

@@ -77,7 +77,7 @@ int ParseOptions(int argc, char** argv, Options& opt) {
   app.footer("Exit status: 0 done, 1 failed (the start scene did not load, a screenshot was not saved), 2 bad command\n"
              "line or a script that cannot be read or fails.\n");
   std::string size = "1280x720";
-  std::string fixedDt, seed, frames;
+  std::string fixedDt, seed, frames, renderScale, antiAlias, softShadows;
   app.add_flag("--headless", opt.headless, "run without a window (automatic when there is no display)")
       ->disable_flag_override();
   app.add_option("--frames", frames, "stop after N frames, 0 to 2147483647 (0: no limit)")
@@ -99,6 +99,12 @@ int ParseOptions(int argc, char** argv, Options& opt) {
   app.add_option("--record", opt.recordFile,
                  "write the run's input (pointer, touch, keys, controller) as a script that --script replays");
   app.add_option("--final-screenshot", opt.finalScreenshot, "save the last frame drawn as a PNG when the run ends");
+  app.add_option("--render-scale", renderScale,
+                 "draw the 3D picture at this share of the screen, 0.5 to 1 (default: chosen to keep the frame "
+                 "rate in a window, 1 headless)");
+  app.add_option("--anti-alias", antiAlias,
+                 "smooth the 3D picture's edges: on (default: a pass over the picture), off, or the method: fxaa or msaa");
+  app.add_option("--soft-shadows", softShadows, "soft shadow edges: on (default) or off");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -129,6 +135,31 @@ int ParseOptions(int argc, char** argv, Options& opt) {
     return 2;
   }
   opt.seedGiven = !seed.empty();
+  if (!renderScale.empty() && !ParseBounded(renderScale, 0.5f, 1.0f, opt.renderScale)) {
+    std::fprintf(stderr, "--render-scale: expected a share of the screen from 0.5 to 1, got '%s'\n",
+                 zw::log::Excerpt(renderScale).c_str());
+    return 2;
+  }
+  if (!antiAlias.empty()) {
+    if (antiAlias == "on" || antiAlias == "fxaa") {
+      opt.antiAlias = zw::AntiAlias::Fxaa;
+    } else if (antiAlias == "msaa") {
+      opt.antiAlias = zw::AntiAlias::Msaa;
+    } else if (antiAlias == "off") {
+      opt.antiAlias = zw::AntiAlias::Off;
+    } else {
+      std::fprintf(stderr, "--anti-alias: expected 'on', 'off', 'msaa' or 'fxaa', got '%s'\n",
+                   zw::log::Excerpt(antiAlias).c_str());
+      return 2;
+    }
+  }
+  if (!softShadows.empty()) {
+    if (softShadows != "on" && softShadows != "off") {
+      std::fprintf(stderr, "--soft-shadows: expected 'on' or 'off', got '%s'\n", zw::log::Excerpt(softShadows).c_str());
+      return 2;
+    }
+    opt.softShadows = softShadows == "on";
+  }
   std::smatch m;
   static const std::regex sizeRe("^([0-9]{2,5})x([0-9]{2,5})$");
   if (!std::regex_match(size, m, sizeRe)) {
@@ -153,6 +184,8 @@ int ParseOptions(int argc, char** argv, Options& opt) {
   if (opt.dataDir.empty()) opt.dataDir = DefaultDataDir();
   if (opt.assetsDir.empty()) opt.assetsDir = DefaultAssetsDir();
   if (!opt.headless && !HasDisplay()) opt.headless = true;
+  // Headless pictures stay comparable run to run: the full scale unless asked.
+  if (opt.headless && opt.renderScale == 0) opt.renderScale = 1;
   // Scripts and recordings run on fixed frames, so that they play back the same.
   if ((!opt.scriptFile.empty() || !opt.recordFile.empty()) && opt.fixedDt <= 0) opt.fixedDt = 1.0f / 60.0f;
   if (opt.headless && opt.scriptFile.empty() && opt.frames == 0) {

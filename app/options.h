@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/engine.h"
+
 namespace zw {
 class Engine;
 }
@@ -28,6 +30,9 @@ struct Options {
   std::string frameLog;  // --frame-log FILE
   std::string recordFile;         // --record: write the run's input as a script
   std::string finalScreenshot;    // --final-screenshot: the last frame drawn, at exit
+  float renderScale = 0;   // --render-scale: 0 chosen by the renderer in a window, 1 headless
+  zw::AntiAlias antiAlias = zw::AntiAlias::Fxaa;  // --anti-alias on|off|fxaa|msaa
+  bool softShadows = true; // --soft-shadows on|off
 };
 
 // Fills opt; returns -1 to go on, or the exit status (0 for --help/--version,

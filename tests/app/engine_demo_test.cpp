@@ -56,12 +56,14 @@ TEST(EngineDemo, ScriptedThrowLandsInTheBoxAndWindowedMatchesHeadless) {
 
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   std::string windowShot = dir.path() + "/window.png";
+  // A window chooses its render scale from the machine's speed; at the
+  // headless run's full scale both draw the same picture.
   // The windowed run keeps the address checks but not the leak check at exit:
   // the leak checker's tracer crashes now and then in a process holding the X
   // connection and the software GL driver's threads ("Tracer caught signal
   // 11"). The headless run above is leak-checked.
   CommandRun windowed = RunCommand("env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " + bin + common +
-                            " --script " + WriteScript(dir, windowShot));
+                            " --render-scale 1 --script " + WriteScript(dir, windowShot));
   ASSERT_EQ(windowed.status, 0) << windowed.output;
   EXPECT_NE(windowed.output.find("Box/Goal"), std::string::npos) << windowed.output;
   EXPECT_EQ(ReadAll(headlessShot), ReadAll(windowShot)) << "windowed and headless pictures differ";

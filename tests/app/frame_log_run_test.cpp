@@ -29,12 +29,21 @@ TEST(FrameLogRun, AHeadlessScriptDrawsOnlyTheFramesItsScreenshotsKeep) {
   std::ifstream in(log);
   std::string line;
   std::getline(in, line);
-  EXPECT_EQ(line, "frame\tscene\tstate\twall_ms\tcpu_ms\tallocs\tdriver_allocs\tdrawn");
+  EXPECT_EQ(line.substr(0, line.find("\tscale")), "frame\tscene\tstate\twall_ms\tcpu_ms\tallocs\tdriver_allocs\tdrawn");
   std::vector<int> drawnFrames;
   int frames = 0;
   while (std::getline(in, line)) {
     ++frames;
-    if (line.substr(line.rfind('\t') + 1) == "1") drawnFrames.push_back(std::stoi(line));
+    // The eighth column; a headless run keeps the full render scale.
+    std::vector<std::string> columns;
+    for (size_t at = 0, tab; at <= line.size(); at = tab + 1) {
+      tab = line.find('\t', at);
+      if (tab == std::string::npos) tab = line.size();
+      columns.push_back(line.substr(at, tab - at));
+    }
+    ASSERT_EQ(columns.size(), 16u) << line;
+    EXPECT_EQ(columns[8], "1.00");
+    if (columns[7] == "1") drawnFrames.push_back(std::stoi(line));
   }
   EXPECT_EQ(frames, 26);
   // The screenshot after twenty frames keeps the twentieth; no other is drawn.

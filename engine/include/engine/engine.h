@@ -33,6 +33,11 @@
 
 namespace zw {
 
+// How the renderer smooths the 3D picture's edges: not at all, a pass over
+// the finished picture (fast approximate anti-aliasing), or four samples a
+// pixel (multisampling).
+enum class AntiAlias { Off, Fxaa, Msaa };
+
 struct EngineDef {
   bool headless = true;
   int width = 1280;
@@ -44,6 +49,12 @@ struct EngineDef {
   bool androidTV = false;
   bool createModules = true;  // false: core only (unit tests)
   std::vector<std::string> skipModules;  // module names not to create
+  // The renderer's picture: the scale the 3D picture is drawn at (0.5 to 1
+  // of the screen; 0 lets the renderer choose and adjust it to keep the
+  // frame time), anti-aliasing of its edges, and soft shadow edges.
+  float renderScale = 1;
+  AntiAlias antiAlias = AntiAlias::Off;
+  bool softShadows = true;
   // Given by the game: the window title, and the log's name (the log file
   // is <dataDir>/<logName>.log).
   std::string title;

@@ -37,7 +37,9 @@ Audio::Audio(const AudioDef& def) : def_(def) {
   OpenDevice();
 }
 
-void Audio::OpenDevice() {
+void Audio::OpenDevice() { FinishOpening(OpenDriver()); }
+
+bool Audio::OpenDriver() {
   const AudioDef& def = def_;
   const char* driver = nullptr;
   if (!def.driver.empty()) {
@@ -45,30 +47,31 @@ void Audio::OpenDevice() {
   } else if (def.headless && !std::getenv("SDL_AUDIODRIVER")) {
     driver = "dummy";
   }
-
-  std::string error;
-  bool ok = false;
+  openError_.clear();
+  openWarning_.clear();
   if (SDL_WasInit(SDL_INIT_AUDIO)) {
     // Someone else opened SDL audio and chose its driver; use it as it is.
-    ok = Open(nullptr, error);
-  } else {
-    ok = Open(driver, error);
-    const bool triedDummy = driver && std::strcmp(driver, "dummy") == 0;
-    if (!ok && def.fallbackToDummy && !triedDummy) {
-      std::string dummyError;
-      ok = Open("dummy", dummyError);
-      if (ok) {
-        log::Warning("audio: no sound device (" + error + "); using the silent dummy driver");
-      } else {
-        error += "; dummy driver: " + dummyError;
-      }
-    }
+    return Open(nullptr, openError_);
   }
+  if (Open(driver, openError_)) return true;
+  const bool triedDummy = driver && std::strcmp(driver, "dummy") == 0;
+  if (!def.fallbackToDummy || triedDummy) return false;
+  std::string dummyError;
+  if (Open("dummy", dummyError)) {
+    openWarning_ = "audio: no sound device (" + openError_ + "); using the silent dummy driver";
+    return true;
+  }
+  openError_ += "; dummy driver: " + dummyError;
+  return false;
+}
+
+void Audio::FinishOpening(bool ok) {
+  if (!openWarning_.empty()) log::Warning(openWarning_);
   if (!ok) {
-    log::Warning("audio: no sound device (" + error + "); running without sound");
+    log::Warning("audio: no sound device (" + openError_ + "); running without sound");
     return;
   }
-
+  const AudioDef& def = def_;
   channels_.resize(static_cast<size_t>(Mix_AllocateChannels(def.mixChannels > 0 ? def.mixChannels : 32)));
   voices_.resize(channels_.size());
   Mix_QuerySpec(&deviceFrequency_, &deviceFormat_, &deviceChannels_);
@@ -101,11 +104,14 @@ bool Audio::Open(const char* driverOverride, std::string& error) {
   const char* name = SDL_GetCurrentAudioDriver();
   driver_ = name ? name : "";
   ownsSdlAudio_ = initHere;
+  // Set last: the main thread reads the device's state only once the
+  // worker is joined.
   open_ = true;
   return true;
 }
 
 Audio::~Audio() {
+  if (opener_) SDL_WaitThread(opener_, nullptr);
   if (open_) {
     Mix_HaltChannel(-1);
     for (auto& [clip, entry] : chunks_) Mix_FreeChunk(entry.chunk);
@@ -287,10 +293,27 @@ void Audio::ReleaseUnusedChunks() {
 }
 
 void Audio::BeginFrame() {
-  // The first frame is on screen: now the device may take its time.
+  // The first frame is drawn: now the device may take its time, on a worker
+  // thread; a later frame picks up the result.
   if (!pendingOpen_ || Time::Get().frameCount() == 0) return;
+  if (!opener_) {
+    opener_ = SDL_CreateThread(
+        [](void* self) -> int {
+          Audio& audio = *static_cast<Audio*>(self);
+          audio.openerOk_ = audio.OpenDriver();
+          audio.openerDone_.store(true, std::memory_order_release);
+          return 0;
+        },
+        "zw-audio-open", this);
+    if (opener_) return;
+    openerOk_ = OpenDriver();  // no thread: open it here
+  } else {
+    if (!openerDone_.load(std::memory_order_acquire)) return;
+    SDL_WaitThread(opener_, nullptr);
+    opener_ = nullptr;
+  }
   pendingOpen_ = false;
-  OpenDevice();
+  FinishOpening(openerOk_);
   if (!open_) return;
   if (World* world = World::Current()) {
     world->ForEachActive([](GameObject& o) {

@@ -34,7 +34,9 @@ bool FrameLog::Open(const std::string& path, std::string& error) {
     error = "cannot write the frame log '" + path + "'";
     return false;
   }
-  std::fputs("frame\tscene\tstate\twall_ms\tcpu_ms\tallocs\tdriver_allocs\tdrawn\n", file_);
+  std::fputs("frame\tscene\tstate\twall_ms\tcpu_ms\tallocs\tdriver_allocs\tdrawn\tscale\tpresent_ms\tshow_ms\t"
+             "shadow_ms\topaque_ms\tsky_ms\toverlay_ms\tpost_ms\n",
+             file_);
   return true;
 }
 
@@ -57,7 +59,9 @@ void FrameLog::BeginFrame() {
   wallStart_ = WallSeconds();
 }
 
-void FrameLog::EndFrame(Engine& engine, bool drawn) {
+void FrameLog::EndFrame(Engine& engine, bool drawn) { EndFrame(engine, drawn, RenderFigures{}); }
+
+void FrameLog::EndFrame(Engine& engine, bool drawn, const RenderFigures& r) {
   if (!file_) return;
   const double wall = WallSeconds() - wallStart_;
   const double cpuNow = ProcessCpuSeconds();
@@ -65,10 +69,11 @@ void FrameLog::EndFrame(Engine& engine, bool drawn) {
   cpuStart_ = cpuNow;
   const alloc::Counts a = alloc::MainThread();
   const char* state = g_stateSource ? g_stateSource() : nullptr;
-  std::fprintf(file_, "%d\t%s\t%s\t%.3f\t%.3f\t%llu\t%llu\t%d\n", engine.time().frameCount(),
-               engine.world().currentSceneName().c_str(), state && *state ? state : "-", wall * 1000.0, cpu * 1000.0,
-               static_cast<unsigned long long>(a.total - allocStart_),
-               static_cast<unsigned long long>(a.driver - driverStart_), drawn ? 1 : 0);
+  std::fprintf(file_, "%d\t%s\t%s\t%.3f\t%.3f\t%llu\t%llu\t%d\t%.2f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\n",
+               engine.time().frameCount(), engine.world().currentSceneName().c_str(), state && *state ? state : "-",
+               wall * 1000.0, cpu * 1000.0, static_cast<unsigned long long>(a.total - allocStart_),
+               static_cast<unsigned long long>(a.driver - driverStart_), drawn ? 1 : 0, static_cast<double>(r.scale),
+               r.presentMs, r.showMs, r.shadowMs, r.opaqueMs, r.skyMs, r.overlayMs, r.postMs);
 }
 
 }  // namespace zw

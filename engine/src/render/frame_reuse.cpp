@@ -40,6 +40,10 @@ uint64_t Renderer::Impl::SceneSignature() {
   Hasher h;
   h.Add(width);
   h.Add(height);
+  h.Add(postOn);
+  h.Add(postOn ? sceneImage.width() : 0);
+  h.Add(antiAlias);
+  h.Add(scaleGovernor.antiAlias());
   const Environment env = CurrentEnvironment();
   h.Add(env);
   for (const Camera* c : cameras) {
@@ -120,6 +124,9 @@ uint64_t Renderer::Impl::OverlaySignature() const {
 }
 
 bool Renderer::Impl::KeepScenePicture() {
+  // The scene image holds the picture until the scene is drawn again.
+  keptInSceneImage = postOn;
+  if (postOn) return true;
   if (kept.width() != width || kept.height() != height) {
     if (!kept.Create(width, height, kScreenLayout)) return false;
   }
@@ -131,6 +138,10 @@ bool Renderer::Impl::KeepScenePicture() {
 }
 
 void Renderer::Impl::RestoreScenePicture() {
+  if (keptInSceneImage) {
+    ComposeKeptPicture();
+    return;
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, kept.framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen.framebuffer());
   glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

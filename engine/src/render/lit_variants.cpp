@@ -17,14 +17,15 @@ constexpr uint32_t kShadow = 1u << 2;
 constexpr uint32_t kSpecular = 1u << 3;
 constexpr int kLightsShift = 4;  // 3 bits
 constexpr int kFogShift = 7;     // 2 bits
+constexpr uint32_t kSoftShadow = 1u << 9;
 
 }  // namespace
 
-uint32_t LitVariantKey(bool texture, bool lit, bool shadow, bool specular, int lights, int fogMode) {
+uint32_t LitVariantKey(bool texture, bool lit, bool shadow, bool specular, int lights, int fogMode, bool softShadow) {
   uint32_t key = texture ? kTexture : 0u;
   if (lit) {
     key |= kLit;
-    if (shadow) key |= kShadow;
+    if (shadow) key |= softShadow ? kShadow | kSoftShadow : kShadow;
     if (specular) key |= kSpecular;
     key |= static_cast<uint32_t>(std::clamp(lights, 0, kMaxExtraLights)) << kLightsShift;
   }
@@ -37,6 +38,7 @@ std::string LitVariantDefines(uint32_t key) {
   d += "#define ZW_TEXTURE " + std::to_string((key & kTexture) ? 1 : 0) + "\n";
   d += "#define ZW_LIT " + std::to_string((key & kLit) ? 1 : 0) + "\n";
   d += "#define ZW_SHADOW " + std::to_string((key & kShadow) ? 1 : 0) + "\n";
+  d += "#define ZW_SOFT_SHADOW " + std::to_string((key & kSoftShadow) ? 1 : 0) + "\n";
   d += "#define ZW_SPECULAR " + std::to_string((key & kSpecular) ? 1 : 0) + "\n";
   d += "#define ZW_LIGHTS " + std::to_string((key >> kLightsShift) & 7u) + "\n";
   d += "#define ZW_FOG " + std::to_string((key >> kFogShift) & 3u) + "\n";
@@ -70,6 +72,7 @@ LitProgram* Renderer::Impl::LitVariant(uint32_t key) {
   ZW_LOC(sunColor, "uSunColor");
   ZW_LOC(shadowStrength, "uShadowStrength");
   ZW_LOC(shadowBias, "uShadowBias");
+  ZW_LOC(shadowTexel, "uShadowTexel");
   ZW_LOC(shadowMap, "uShadowMap");
   ZW_LOC(lightPosition, "uLightPosition");
   ZW_LOC(lightColor, "uLightColor");
@@ -104,6 +107,7 @@ void Renderer::Impl::UseLitVariant(LitProgram& program) {
   glUniform3fv(program.sunColor, 1, glm::value_ptr(v.sunColor));
   glUniform1f(program.shadowStrength, v.shadowStrength);
   glUniform1f(program.shadowBias, v.shadowBias);
+  glUniform1f(program.shadowTexel, v.shadowTexel);
   glUniform3fv(program.fogColor, 1, glm::value_ptr(v.fogColor));
   glUniform3fv(program.fogParams, 1, glm::value_ptr(v.fogParams));
 }

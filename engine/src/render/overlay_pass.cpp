@@ -23,17 +23,17 @@ bool SameClip(const Vec4& a, const Vec4& b) {
 
 }  // namespace
 
-void Renderer::Impl::DrawOverlay() {
-  building.overlayQuads = static_cast<int>(quads.size());
-  if (quads.empty()) return;
+void Renderer::Impl::DrawOverlay(const std::vector<OverlayQuad>& list) {
+  building.overlayQuads = static_cast<int>(list.size());
+  if (list.empty()) return;
   quadOrder.clear();
-  for (size_t i = 0; i < quads.size(); ++i)
-    quadOrder.push_back((static_cast<uint64_t>(SortableBits(quads[i].depth)) << 32) | static_cast<uint64_t>(i));
+  for (size_t i = 0; i < list.size(); ++i)
+    quadOrder.push_back((static_cast<uint64_t>(SortableBits(list[i].depth)) << 32) | static_cast<uint64_t>(i));
   std::sort(quadOrder.begin(), quadOrder.end());
 
   overlayVertices.clear();
   for (uint64_t key : quadOrder) {
-    const OverlayQuad& q = quads[static_cast<size_t>(key & 0xffffffffu)];
+    const OverlayQuad& q = list[static_cast<size_t>(key & 0xffffffffu)];
     const bool flip = q.texture && q.texture->flippedY();
     const float v0 = flip ? 1.0f - q.uvMin.y : q.uvMin.y;
     const float v1 = flip ? 1.0f - q.uvMax.y : q.uvMax.y;
@@ -68,7 +68,7 @@ void Renderer::Impl::DrawOverlay() {
     glUniform4f(overlay.pixelToClip, sx, -sy, -1, 1);
   }
   glBindVertexArray(overlayVao);
-  EnsureQuadIndices(overlayIbo, overlayIboQuads, static_cast<int>(quads.size()));
+  EnsureQuadIndices(overlayIbo, overlayIboQuads, static_cast<int>(list.size()));
   glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayVertices.size() * sizeof(OverlayVertex)),
                overlayVertices.data(), GL_STREAM_DRAW);
@@ -76,11 +76,11 @@ void Renderer::Impl::DrawOverlay() {
 
   size_t start = 0;
   while (start < quadOrder.size()) {
-    const OverlayQuad& first = quads[static_cast<size_t>(quadOrder[start] & 0xffffffffu)];
+    const OverlayQuad& first = list[static_cast<size_t>(quadOrder[start] & 0xffffffffu)];
     const GLuint tex = first.texture && first.texture->IsCreated() ? first.texture->glId() : white->glId();
     size_t end = start + 1;
     while (end < quadOrder.size()) {
-      const OverlayQuad& q = quads[static_cast<size_t>(quadOrder[end] & 0xffffffffu)];
+      const OverlayQuad& q = list[static_cast<size_t>(quadOrder[end] & 0xffffffffu)];
       const GLuint t = q.texture && q.texture->IsCreated() ? q.texture->glId() : white->glId();
       if (t != tex || !SameClip(q.clip, first.clip)) break;
       ++end;

@@ -62,6 +62,20 @@ bool Renderer::Impl::CreatePrograms(std::string& error) {
   if (!overlay.id) return false;
   particle.id = Build(ShaderId::Particle, dialect, error);
   if (!particle.id) return false;
+  {
+    const ShaderSource& s = GetShaderSource(ShaderId::Post);
+    post.id = BuildProgram(s.vertex, s.fragment, dialect, error);
+    if (!post.id) return false;
+    postFxaa.id = BuildProgram(s.vertex, s.fragment, dialect, error, "#define ZW_FXAA 1\n");
+    if (!postFxaa.id) return false;
+    for (PostProgram* p : {&post, &postFxaa}) {
+      p->pixelToUV = glGetUniformLocation(p->id, "uPixelToUV");
+      p->texel = glGetUniformLocation(p->id, "uTexel");
+      glUseProgram(p->id);
+      glUniform1i(glGetUniformLocation(p->id, "uScene"), 0);
+    }
+    glUseProgram(0);
+  }
 
 #define ZW_LOC(prog, field, name) prog.field = glGetUniformLocation(prog.id, name)
   ZW_LOC(depth, mvp, "uMVP");
@@ -107,7 +121,7 @@ bool Renderer::Impl::CreatePrograms(std::string& error) {
 void Renderer::Impl::DestroyPrograms() {
   if (gl::CurrentContext() == 0) return;
   DestroyLitVariants();
-  for (GLuint* p : {&depth.id, &sky.id, &overlay.id, &particle.id}) {
+  for (GLuint* p : {&depth.id, &sky.id, &overlay.id, &particle.id, &post.id, &postFxaa.id}) {
     if (*p) glDeleteProgram(*p);
     *p = 0;
   }

@@ -19,9 +19,12 @@ void RenderTexture::Release() {
   if (context_ != 0 && context_ == gl::CurrentContext()) {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
+    if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+    if (msColor_) glDeleteRenderbuffers(1, &msColor_);
+    if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
   }
   if (color_) color_->Release();
-  fbo_ = depth_ = 0;
+  fbo_ = depth_ = msFbo_ = msColor_ = msDepth_ = 0;
   context_ = 0;
 }
 
@@ -30,6 +33,7 @@ bool RenderTexture::Create(int width, int height, const RenderTextureDef& def) {
   width_ = width;
   height_ = height;
   topRowFirst_ = def.windowLayout;
+  samples_ = 0;
   if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
     log::Warning("RenderTexture::Create, bad size " + std::to_string(width) + "x" + std::to_string(height));
     width_ = height_ = 0;
@@ -61,15 +65,53 @@ bool RenderTexture::Create(int width, int height, const RenderTextureDef& def) {
     Release();
     return false;
   }
+  if (def.samples > 1) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    samples_ = std::min(def.samples, static_cast<int>(most));
+  }
+  if (samples_ > 1) {
+    glGenRenderbuffers(1, &msColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &msDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT32F, width, height);
+    glGenFramebuffers(1, &msFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      // Drawn without multisampling instead.
+      log::Warning("RenderTexture::Create, no multisampled image; drawing without");
+      glDeleteFramebuffers(1, &msFbo_);
+      glDeleteRenderbuffers(1, &msColor_);
+      glDeleteRenderbuffers(1, &msDepth_);
+      msFbo_ = msColor_ = msDepth_ = 0;
+    } else {
+      glViewport(0, 0, width, height);
+      glClearColor(0, 0, 0, 0);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  }
   glViewport(0, 0, width, height);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   return true;
 }
 
+void RenderTexture::Resolve() const {
+  if (!IsCreated() || !msFbo_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
+
 bool RenderTexture::Bind() const {
   if (!IsCreated()) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
   ++color_->version_;  // drawing follows: the image may change
   return true;
 }

@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/alloc_count.h"
 #include "engine/engine.h"
@@ -13,6 +14,7 @@ namespace zw {
 namespace {
 
 constexpr uint64_t kSweepEvery = 60;
+constexpr int kWarmUpAfterPlayFrames = 10;
 
 // An asset path must stay inside the assets folder.
 bool SafeAssetPath(const std::string& path) {
@@ -61,6 +63,7 @@ void Renderer::BeginFrame() {
     // while this thread waited for the frame's time to come.
     alloc::DriverScope driverWork;
     m.presentPending = false;
+    m.FinishDeferredFrame();
     m.Present();
   }
   m.CheckDrawableSize();
@@ -70,10 +73,15 @@ void Renderer::Render() {
   Impl& m = *impl_;
   if (!m.ready) return;
   alloc::DriverScope driverWork;
+  m.FinishDeferredFrame();
   ++m.frame;
   m.building = {};
+  m.building.postMs = m.deferredPostMs;
+  m.building.overlayMs = m.deferredOverlayMs;
+  m.deferredPostMs = m.deferredOverlayMs = 0;
   m.cameraDrewThisFrame = false;
   m.sceneReused = false;
+  m.composeNeeded = false;
   m.showSceneNow = m.showSceneLater;
   m.showSceneLater = false;
   const bool requested = m.frameRequested;
@@ -96,8 +104,27 @@ void Renderer::Render() {
     for (size_t j = i; j > 0 && m.cameras[j - 1]->depth > m.cameras[j]->depth; --j)
       std::swap(m.cameras[j - 1], m.cameras[j]);
 
+  // The warm-up waits for play: a level's view with its programs compiled
+  // and its shadows drawn is what the scale must suit (a menu's scene is
+  // drawn only every few frames). A short game start, before any throw.
+  m.playFrames = m.sceneInterval == 1 ? m.playFrames + 1 : 0;
+  if (!m.scaleGovernor.warmedUp() && m.playFrames >= kWarmUpAfterPlayFrames && !m.cameras.empty())
+    m.WarmUpRenderScale();
+  // The scene image when the picture is scaled or smoothed; a kept picture
+  // of the other kind no longer fits.
+  const float scale = m.scaleGovernor.scale();
+  const bool smooth = m.antiAlias != AntiAlias::Off && m.scaleGovernor.antiAlias();
+  m.postOn = (scale < 1.0f || smooth) && m.EnsureSceneImage(scale);
+  if (m.postOn != m.keptInSceneImage) m.keptValid = false;
+  m.building.renderScale = m.postOn ? scale : 1.0f;
+  m.building.presentIntervalMs = m.presentIntervalMs;
+  m.building.presentMs = m.presentMs;
+  m.building.presentedAt = m.presentedAt;
+  m.presentIntervalMs = m.presentMs = m.presentedAt = 0;
+
   const uint64_t signature = m.SceneSignature();
-  const bool keptFits = m.keptValid && m.kept.width() == m.width && m.kept.height() == m.height;
+  const bool keptFits = m.keptValid && (m.postOn ? m.keptInSceneImage
+                                                 : m.kept.width() == m.width && m.kept.height() == m.height);
   const bool still = keptFits && signature == m.keptSignature;
   // A moving scene at rest waits for its turn (counted from the last frame
   // that drew it), showing the kept picture meanwhile.
@@ -107,11 +134,23 @@ void Renderer::Render() {
     // frame, under the overlay.
     if (m.framesSinceSceneDrawn < m.sceneInterval) ++m.framesSinceSceneDrawn;
     m.sceneReused = true;
+    const FrameStats now = m.building;
     m.building = m.keptStats;
     m.building.sceneDrawn = false;
     m.building.sceneReused = true;
+    m.building.shadowMs = m.building.opaqueMs = m.building.skyMs = 0;
+    m.building.postMs = now.postMs;
+    m.building.overlayMs = now.overlayMs;
+    m.building.renderScale = now.renderScale;
+    m.building.presentIntervalMs = now.presentIntervalMs;
+    m.building.presentMs = now.presentMs;
+    m.building.presentedAt = now.presentedAt;
   } else {
+    m.composedFresh = false;
+    if (m.postOn) m.PrepareSceneImage();
+    m.cameraScreen = m.postOn ? &m.sceneImage : &m.screen;
     for (Camera* c : m.cameras) m.DrawCamera(*c);
+    m.cameraScreen = &m.screen;
     m.ClearScreenIfNothingDrew();
     m.framesSinceSceneDrawn = 0;
     // A scene that stayed the same for two frames is likely to stay: keep its
@@ -123,6 +162,9 @@ void Renderer::Render() {
       m.keptStats = m.building;
     }
     m.showSceneLater = m.keptValid && m.sceneInterval > 1 && !requested;
+    // Scaled or smoothed, the picture reaches the screen image now, or when
+    // it is shown (RestoreScenePicture).
+    m.composeNeeded = m.postOn && m.cameraDrewThisFrame && !m.showSceneLater;
   }
   m.lastSceneSignature = signature;
 }
@@ -170,7 +212,16 @@ void Renderer::EndFrame() {
     return;
   } else {
     if (m.sceneReused) m.RestoreScenePicture();
-    m.DrawOverlay();
+    if (m.composeNeeded && !m.headless) {
+      // Finished at the start of the next frame (FinishDeferredFrame).
+      m.composeDeferred = true;
+      m.deferredQuads.swap(m.quads);
+    } else {
+      if (m.composeNeeded) m.ComposeScene();
+      const double overlayStart = LapSeconds();
+      m.DrawOverlay(m.quads);
+      m.building.overlayMs += (LapSeconds() - overlayStart) * 1000.0;
+    }
     // Shown at the start of the next frame (BeginFrame): meanwhile a software
     // driver draws it in its own threads, while this thread takes the next
     // frame's input and builds its picture.
@@ -196,7 +247,29 @@ bool Renderer::drawOnDemand() const { return impl_->drawOnDemand; }
 void Renderer::RequestFrame() { impl_->frameRequested = true; }
 bool Renderer::lastFrameDrawn() const { return impl_->ready && impl_->lastFrameDrawn; }
 
-void Renderer::SetSceneFrameInterval(int interval) { impl_->sceneInterval = std::max(1, interval); }
+void Renderer::SetSceneFrameInterval(int interval) {
+  Impl& m = *impl_;
+  interval = std::max(1, interval);
+  // Play stopped: the moment to change the render scale, if it must.
+  if (m.sceneInterval == 1 && interval > 1 && m.scaleGovernor.EndOfPlay()) {
+    char line[128];
+    std::snprintf(line, sizeof line, "Renderer: render scale %.2f, anti-aliasing %s, from the last game's frame times",
+                  static_cast<double>(m.scaleGovernor.scale()),
+                  m.antiAlias != AntiAlias::Off && m.scaleGovernor.antiAlias() ? "on" : "off");
+    log::Info(line);
+  }
+  m.sceneInterval = interval;
+}
+
+void Renderer::SetRenderScale(float scale) {
+  if (scale > 0) {
+    impl_->scaleGovernor.Fix(scale);
+  } else {
+    impl_->scaleGovernor = RenderScaleGovernor{};
+    impl_->scaleGovernor.SetScreen(impl_->width, impl_->height);
+  }
+}
+float Renderer::renderScale() const { return impl_->scaleGovernor.scale(); }
 int Renderer::sceneFrameInterval() const { return impl_->sceneInterval; }
 
 // The next scene is drawn at once: the kept picture shows the old one.
@@ -236,6 +309,7 @@ std::shared_ptr<Texture> Renderer::LoadTexture(const std::string& assetPath) {
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
   width = height = 0;
+  if (impl_->ready) impl_->FinishDeferredFrame();
   if (!impl_->ready || !impl_->screen.ReadPixels(rgba)) return false;
   width = impl_->width;
   height = impl_->height;

@@ -10,12 +10,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/math.h"
 #include "engine/render/overlay.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "render/gpu_mesh.h"
+#include "render/render_scale.h"
 #include "render/shader.h"
 #include "render/shader_sources.h"
 #include "render/shadow_box.h"
@@ -32,16 +34,18 @@ class RenderSettings;
 struct LitProgram {
   GLuint id = 0;  // 0: the variant failed to compile
   GLint viewProj, shadowMatrix, uvTransform, color, greyscale, flipV, texture, ambient, cameraPos,
-      sunDirection, sunColor, shadowStrength, shadowBias, shadowMap, lightPosition, lightColor, lightSpot,
+      sunDirection, sunColor, shadowStrength, shadowBias, shadowTexel, shadowMap, lightPosition, lightColor, lightSpot,
       lightParams, specular, shininess, fogColor, fogParams;
   uint64_t pass = 0;  // the camera pass whose shared values it holds
 };
 
 // The features a lit variant is compiled for, packed in a key: the
 // material's texture, lighting, shadow and highlight, how many extra lights
-// reach the object (0 to kMaxExtraLights) and the scene's fog mode (0 to 3).
+// reach the object (0 to kMaxExtraLights), the scene's fog mode (0 to 3) and
+// whether its shadow edges are soft (four filtered taps instead of one).
 // An unlit object takes no shadow, highlight or lights.
-uint32_t LitVariantKey(bool texture, bool lit, bool shadow, bool specular, int lights, int fogMode);
+uint32_t LitVariantKey(bool texture, bool lit, bool shadow, bool specular, int lights, int fogMode,
+                       bool softShadow = false);
 // The #define lines of a key's variant.
 std::string LitVariantDefines(uint32_t key);
 
@@ -49,7 +53,7 @@ std::string LitVariantDefines(uint32_t key);
 struct LitPassValues {
   Mat4 viewProj{1}, shadowMatrix{1};
   Vec3 ambient{0}, cameraPos{0}, sunDirection{0, 1, 0}, sunColor{0}, fogColor{0}, fogParams{0};
-  float shadowStrength = 0, shadowBias = 0;
+  float shadowStrength = 0, shadowBias = 0, shadowTexel = 1.0f / 1024;
 };
 struct DepthProgram {
   GLuint id = 0;
@@ -62,6 +66,10 @@ struct SkyProgram {
 struct OverlayProgram {
   GLuint id = 0;
   GLint pixelToClip, texture;
+};
+struct PostProgram {
+  GLuint id = 0;
+  GLint pixelToUV, texel;
 };
 struct ParticleProgram {
   GLuint id = 0;
@@ -133,7 +141,26 @@ struct Renderer::Impl {
   // particle_pass.cpp
   void DrawParticles(const Camera& camera, const Mat4& viewProj, const Environment& env);
   // overlay_pass.cpp
-  void DrawOverlay();
+  void DrawOverlay(const std::vector<OverlayQuad>& list);
+  // post_pass.cpp: the scene image, made (or remade) at the screen's size
+  // times `scale`; false when it cannot be made.
+  bool EnsureSceneImage(float scale);
+  // Clears the scene image when the first camera drawing into it leaves
+  // part of it as it was.
+  void PrepareSceneImage();
+  // Draws the scene image onto the screen image (scaled, edges smoothed).
+  // Sampling an image the driver is still drawing waits for it, so in a
+  // window a frame that drew its scene leaves this and its interface to the
+  // start of the next frame (just before showing it), when the driver's
+  // threads have had the wait between frames to finish the drawing:
+  // FinishDeferredFrame does it then, or earlier when the picture is read.
+  // `into` another image of the screen's size instead of the screen image.
+  void ComposeScene(RenderTexture* into = nullptr);
+  void FinishDeferredFrame();
+  // Puts the kept scene image back onto the screen image (RestoreScenePicture).
+  void ComposeKeptPicture();
+  // The warm-up of an automatic render scale: the scene drawn at two scales.
+  void WarmUpRenderScale();
 
   Engine* engine = nullptr;
   bool headless = true;
@@ -154,6 +181,28 @@ struct Renderer::Impl {
   RenderTexture screen;
   static constexpr RenderTextureDef kScreenLayout{.windowLayout = true};
   bool cameraDrewThisFrame = false;
+  // With a render scale below 1 or anti-aliasing, cameras without a target
+  // draw into the scene image, which is then drawn onto the screen image
+  // (ComposeScene). It also stands as the kept picture of the scene: keeping
+  // it copies nothing, and putting it back is that same drawing, so neither
+  // waits for the driver to finish the scene.
+  RenderTexture sceneImage;
+  RenderTexture* cameraScreen = &screen;  // where cameras without a target draw now
+  bool postOn = false;                    // this frame's cameras draw into the scene image
+  bool keptInSceneImage = false;          // the kept picture is the scene image
+  RenderTexture composed;                 // at rest: the kept picture as ComposeScene draws it
+  bool composedFresh = false;             // composed holds the scene image's picture
+  bool composeNeeded = false;             // this frame drew the scene image: it goes onto the screen
+  bool composeDeferred = false;           // the screen image waits for FinishDeferredFrame
+  std::vector<OverlayQuad> deferredQuads;  // the interface of that frame
+  double deferredPostMs = 0, deferredOverlayMs = 0;  // its lap times, counted in the frame that finished it
+  AntiAlias antiAlias = AntiAlias::Off;
+  bool softShadows = true;
+  RenderScaleGovernor scaleGovernor;
+  int playFrames = 0;  // frames in a row drawn at every frame (play)
+  double lastPresentSeconds = 0;    // when the last picture was shown (0: none yet)
+  uint64_t lastPresentFrame = 0;    // the frame that showed it
+  double presentIntervalMs = 0, presentMs = 0, presentedAt = 0;  // of the picture shown at the start of this frame
 
   // ---- resting (frame_reuse.cpp)
   uint64_t SceneSignature();
@@ -194,6 +243,7 @@ struct Renderer::Impl {
   SkyProgram sky;
   OverlayProgram overlay;
   ParticleProgram particle;
+  PostProgram post, postFxaa;
   GLuint emptyVao = 0;
   std::shared_ptr<Texture> white;
   MeshCache meshes;
@@ -273,6 +323,9 @@ struct Renderer::Impl {
   Renderer::FrameStats building;  // the frame being drawn
   uint64_t frame = 0;
 };
+
+// Seconds on a steady clock, for lap timers.
+double LapSeconds();
 
 // The shadow map's side for a screen: about a texel per pixel across.
 int ShadowMapSize(int width, int height);

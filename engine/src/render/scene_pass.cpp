@@ -164,10 +164,17 @@ void Renderer::Impl::PickLights(DrawItem& item, Vec3 centre, float radius) const
 }
 
 void Renderer::Impl::DrawCamera(Camera& cam) {
-  RenderTexture* target = &screen;
+  RenderTexture* target = cameraScreen;
   if (cam.targetTexture && cam.targetTexture->IsCreated()) target = cam.targetTexture.get();
   const int tw = target->width(), th = target->height();
-  const Vec4 r = cam.pixelRect();
+  Vec4 r = cam.pixelRect();
+  if (target == &sceneImage && width > 0 && height > 0) {
+    // The rectangle is in screen pixels: the scene image is smaller.
+    const float kx = static_cast<float>(tw) / static_cast<float>(width);
+    const float ky = static_cast<float>(th) / static_cast<float>(height);
+    const float x0 = std::round(r.x * kx), y0 = std::round(r.y * ky);
+    r = Vec4(x0, y0, std::round((r.x + r.z) * kx) - x0, std::round((r.y + r.w) * ky) - y0);
+  }
   const int x = static_cast<int>(std::lround(r.x)), w = static_cast<int>(std::lround(r.z));
   const int h = static_cast<int>(std::lround(r.w));
   // GL counts rows from its first one: the bottom of the picture, or the top
@@ -177,7 +184,7 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   const int y = turnOver ? static_cast<int>(std::lround(r.y)) : th - static_cast<int>(std::lround(r.y)) - h;
   if (w <= 0 || h <= 0 || tw <= 0 || th <= 0) return;
   ++building.cameras;
-  if (target == &screen) cameraDrewThisFrame = building.sceneDrawn = true;
+  if (target == cameraScreen) cameraDrewThisFrame = building.sceneDrawn = true;
 
   const Environment env = CurrentEnvironment();
   const Mat4 view = cam.viewMatrix();
@@ -230,7 +237,10 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   // ---- shadow map (drawn before binding the target)
   Mat4 shadowMatrix(1);
   bool shadowOn = false;
+  const double shadowStart = LapSeconds();
   if (sun && sun->shadows && !casters.empty()) shadowOn = DrawShadowMap(cam, *sun, env, shadowMatrix);
+  const double opaqueStart = LapSeconds();
+  building.shadowMs += (opaqueStart - shadowStart) * 1000.0;
 
   // ---- clear (a sky is drawn after the opaque objects, where they left the
   // depth clear, so its gradient is worked out only for pixels that show it)
@@ -272,6 +282,7 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   litPass.sunColor = sun ? Rgb(sun->color, sun->intensity) : Vec3(0);
   litPass.shadowStrength = sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f;
   litPass.shadowBias = sun ? sun->shadowBias : 0.0f;
+  litPass.shadowTexel = 1.0f / static_cast<float>(std::max(shadowSize, 1));
   litPass.fogColor = env.fogColor;
   litPass.fogParams = env.fogParams;
   glActiveTexture(GL_TEXTURE1);
@@ -290,7 +301,7 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
     MeshRenderer& mr = *item.renderer;
     const Texture* tex = mr.mainTexture();
     const uint32_t variant = LitVariantKey(tex != nullptr, mr.lit, shadowOn && mr.receiveShadows, mr.specular > 0,
-                                           item.lightCount, env.fogMode);
+                                           item.lightCount, env.fogMode, softShadows);
     LitProgram* p = LitVariant(variant);
     if (!p) return;
     if (p != program) {
@@ -391,6 +402,8 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
     at += size;
   }
 
+  const double skyStart = LapSeconds();
+  building.opaqueMs += (skyStart - opaqueStart) * 1000.0;
   if (cam.clearMode == CameraClear::Sky) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -407,6 +420,8 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
     glEnable(GL_CULL_FACE);
     program = nullptr;
   }
+
+  building.skyMs += (LapSeconds() - skyStart) * 1000.0;
 
   if (!transparent.empty()) {
     std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {

@@ -59,7 +59,7 @@ void main() {
 )";
 
 // The lit program is compiled per combination of features (see
-// LitVariantKey): ZW_TEXTURE, ZW_LIT, ZW_SHADOW, ZW_SPECULAR (0 or 1),
+// LitVariantKey): ZW_TEXTURE, ZW_LIT, ZW_SHADOW, ZW_SOFT_SHADOW, ZW_SPECULAR (0 or 1),
 // ZW_LIGHTS (extra lights, 0 to 4) and ZW_FOG (the fog mode). Without them
 // it compiles as the plainest variant.
 const std::string kLitFragment = std::string(R"(
@@ -77,6 +77,9 @@ const std::string kLitFragment = std::string(R"(
 #endif
 #ifndef ZW_LIGHTS
 #define ZW_LIGHTS 0
+#endif
+#ifndef ZW_SOFT_SHADOW
+#define ZW_SOFT_SHADOW 0
 #endif
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -108,14 +111,25 @@ uniform float uSpecular;
 uniform float uShininess;
 )") + ZW_FOG_GLSL + R"(
 #if ZW_SHADOW
-// One hardware-compared tap: the linear filter of the shadow sampler blends
-// the four nearest comparisons (2x2 percentage-closer filtering).
+uniform float uShadowTexel;  // one texel of the map
+// Each hardware-compared tap blends the four nearest comparisons (2x2
+// percentage-closer filtering); the soft variant takes four such taps a
+// texel around the point, a 4x4 tent that turns the stair steps of the map's
+// texels into an even edge about three texels wide.
 float ShadowFactor(vec3 n, vec3 l) {
   vec3 p = vShadowPos;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - clamp(dot(n, l), 0.0, 1.0);
+#if ZW_SOFT_SHADOW
+  float z = p.z - uShadowBias * (2.0 + 5.0 * slope);
+  float o = uShadowTexel;
+  float lit = texture(uShadowMap, vec3(p.x - o, p.y - o, z)) + texture(uShadowMap, vec3(p.x + o, p.y - o, z)) +
+              texture(uShadowMap, vec3(p.x - o, p.y + o, z)) + texture(uShadowMap, vec3(p.x + o, p.y + o, z));
+  return mix(1.0, lit * 0.25, uShadowStrength);
+#else
   float z = p.z - uShadowBias * (1.0 + 3.0 * slope);
   return mix(1.0, texture(uShadowMap, vec3(p.xy, z)), uShadowStrength);
+#endif
 }
 #endif
 
@@ -296,6 +310,56 @@ void main() {
 }
 )";
 
+// The 3D picture onto the screen image: a triangle covering the screen that
+// samples the scene image (drawn at the render scale) with a bilinear filter.
+// ZW_FXAA 1 smooths its edges on the way (fast approximate anti-aliasing at
+// the scene image's own resolution): where the four diagonal neighbours and
+// the centre differ in brightness, the pixel is blended along the edge
+// (seven taps a pixel).
+const char* kPostVertex = R"(
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kPostFragment = R"(
+#ifndef ZW_FXAA
+#define ZW_FXAA 0
+#endif
+out vec4 fragColor;
+uniform sampler2D uScene;
+uniform vec2 uPixelToUV;  // 1 / the screen image's size
+uniform vec2 uTexel;      // 1 / the scene image's size
+#if ZW_FXAA
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+#endif
+void main() {
+  vec2 uv = gl_FragCoord.xy * uPixelToUV;
+  vec3 centre = texture(uScene, uv).rgb;
+#if ZW_FXAA
+  float lNW = Luma(texture(uScene, uv + vec2(-1.0, -1.0) * uTexel).rgb);
+  float lNE = Luma(texture(uScene, uv + vec2(1.0, -1.0) * uTexel).rgb);
+  float lSW = Luma(texture(uScene, uv + vec2(-1.0, 1.0) * uTexel).rgb);
+  float lSE = Luma(texture(uScene, uv + vec2(1.0, 1.0) * uTexel).rgb);
+  float lM = Luma(centre);
+  float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+  float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+  // Flat areas (most of the picture) keep their colour.
+  if (lMax - lMin >= max(0.0312, lMax * 0.125)) {
+    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * (0.25 * 0.125), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, -8.0, 8.0) * uTexel;
+    // Two bilinear taps along the edge (a software rasteriser shades both
+    // sides of a branch, so each tap costs every pixel: two, not four).
+    centre = 0.5 * (texture(uScene, uv - dir * (1.0 / 6.0)).rgb + texture(uScene, uv + dir * (1.0 / 6.0)).rgb);
+  }
+#endif
+  fragColor = vec4(centre, 1.0);
+}
+)";
+
 }  // namespace
 
 const ShaderSource& GetShaderSource(ShaderId id) {
@@ -305,6 +369,7 @@ const ShaderSource& GetShaderSource(ShaderId id) {
       {"sky", kSkyVertex, kSkyFragment},
       {"overlay", kOverlayVertex, kOverlayFragment},
       {"particle", kParticleVertex, kParticleFragment.c_str()},
+      {"post", kPostVertex, kPostFragment},
   };
   static_assert(sizeof(sources) / sizeof(sources[0]) == static_cast<int>(ShaderId::Count));
   return sources[static_cast<int>(id)];

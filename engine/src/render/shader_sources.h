@@ -2,7 +2,7 @@
 // GLSL bodies of the renderer's programs (no version line: see shader.h).
 namespace zw {
 
-enum class ShaderId { Lit, Depth, Sky, Overlay, Particle, Count };
+enum class ShaderId { Lit, Depth, Sky, Overlay, Particle, Post, Count };
 
 struct ShaderSource {
   const char* name;

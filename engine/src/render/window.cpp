@@ -100,6 +100,10 @@ bool Renderer::Impl::Start(Engine& eng, const EngineDef& config) {
     }
   }
 
+  antiAlias = config.antiAlias;
+  softShadows = config.softShadows;
+  if (config.renderScale > 0) scaleGovernor.Fix(config.renderScale);
+  scaleGovernor.SetScreen(width, height);
   shadowSize = ShadowMapSize(width, height);
   std::string error;
   if (!CreatePrograms(error)) {
@@ -127,11 +131,13 @@ void Renderer::Impl::CheckDrawableSize() {
   if (!screen.Create(w, h, kScreenLayout)) return;
   width = w;
   height = h;
+  scaleGovernor.SetScreen(w, h);
   if (engine) engine->platform().SetScreenSize(w, h);
 }
 
 void Renderer::Impl::Present() {
   if (headless || !window) return;
+  const double start = LapSeconds();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window, &w, &h);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.framebuffer());
@@ -144,6 +150,16 @@ void Renderer::Impl::Present() {
                     (w == width && h == height) ? GL_NEAREST : GL_LINEAR);
   SDL_GL_SwapWindow(window);
   screen.Bind();
+  // What the screen shows: the time between pictures, in play fed to the
+  // render scale (only between pictures of consecutive frames).
+  const double now = LapSeconds();
+  presentMs = (now - start) * 1000.0;
+  presentedAt = now;
+  presentIntervalMs = lastPresentSeconds > 0 ? (now - lastPresentSeconds) * 1000.0 : 0;
+  if (sceneInterval == 1 && lastPresentFrame + 1 == frame && presentIntervalMs > 0)
+    scaleGovernor.AddPlayInterval(presentIntervalMs);
+  lastPresentSeconds = now;
+  lastPresentFrame = frame;
 }
 
 void Renderer::Impl::Shutdown() {
@@ -153,6 +169,8 @@ void Renderer::Impl::Shutdown() {
     white.reset();
     screen.Release();
     kept.Release();
+    sceneImage.Release();
+    composed.Release();
     keptValid = screenShowsLastFrame = false;
     DestroyPrograms();
     gl::SetCurrentContext(0);

@@ -4,12 +4,14 @@
 
 #include <SDL_mixer.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <thread>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
@@ -137,8 +139,9 @@ TEST(AudioDevice, WithoutAnyDeviceEverythingIsSilentButTimed) {
   EXPECT_EQ(Warnings(log), 1);
 }
 
-// Opened after the first frame (windowed runs): music started before then
-// runs silent and sounds once the device is open.
+// Opened on a worker thread after the first frame (windowed runs): frames go
+// on while it opens, music started before then runs silent and sounds once
+// the device is open.
 TEST(AudioDevice, ADeviceOpenedAfterTheFirstFrameTakesOverWaitingMusic) {
   AudioOnly rig({.driver = "dummy", .openAfterFirstFrame = true});
   EXPECT_FALSE(rig.audio->deviceOpen());
@@ -149,7 +152,11 @@ TEST(AudioDevice, ADeviceOpenedAfterTheFirstFrameTakesOverWaitingMusic) {
   EXPECT_FALSE(rig.audio->deviceOpen());
   EXPECT_TRUE(music->isPlaying());
   EXPECT_EQ(music->channel(), -1);
-  rig.engine.RunFrame();
+  // Frames run while the worker opens it; a frame after it finished takes it.
+  for (int i = 0; i < 500 && rig.audio->devicePending(); ++i) {
+    rig.engine.RunFrame();
+    if (rig.audio->devicePending()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   EXPECT_TRUE(rig.audio->deviceOpen());
   EXPECT_FALSE(rig.audio->devicePending());
   EXPECT_GE(music->channel(), 0);

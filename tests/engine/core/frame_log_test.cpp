@@ -44,7 +44,10 @@ TEST(FrameLog, WritesOneLinePerFrameWithTheStateAndCounts) {
       kept = new int(1);
       delete kept;
     }
-    log.EndFrame(engine, i == 0);
+    FrameLog::RenderFigures figures;
+    figures.scale = i == 0 ? 0.75f : 1.0f;
+    figures.presentMs = i == 0 ? 0 : 16.5;
+    log.EndFrame(engine, i == 0, figures);
   }
   FrameLog::SetStateSource(nullptr);
   log.Close();
@@ -55,9 +58,12 @@ TEST(FrameLog, WritesOneLinePerFrameWithTheStateAndCounts) {
   while (std::getline(in, line)) rows.push_back(Split(line));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"frame", "scene", "state", "wall_ms", "cpu_ms", "allocs",
-                                                "driver_allocs", "drawn"}));
-  ASSERT_EQ(rows[1].size(), 8u);
-  ASSERT_EQ(rows[2].size(), 8u);
+                                                "driver_allocs", "drawn", "scale", "present_ms", "show_ms",
+                                                "shadow_ms", "opaque_ms", "sky_ms", "overlay_ms", "post_ms"}));
+  ASSERT_EQ(rows[1].size(), 16u);
+  ASSERT_EQ(rows[2].size(), 16u);
+  EXPECT_EQ(rows[1][8], "0.75");
+  EXPECT_EQ(rows[2][9], "16.500");
   EXPECT_EQ(rows[1][0], "1");
   EXPECT_EQ(rows[2][2], "Playing");
   EXPECT_GE(std::stod(rows[2][3]), 0.0);

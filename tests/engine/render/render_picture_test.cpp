@@ -366,12 +366,13 @@ TEST_F(RenderFixture, ShaderSourcesCompileForBothDialects) {
   // Every variant of the lit program: each feature, light count and fog mode.
   const ShaderSource& lit = GetShaderSource(ShaderId::Lit);
   int variants = 0;
-  for (int bits = 0; bits < 16; ++bits)
+  for (int bits = 0; bits < 32; ++bits)
     for (int lights = 0; lights <= kMaxExtraLights; ++lights)
       for (int fog = 0; fog < 4; ++fog) {
         const bool isLit = bits & 2;
         if (!isLit && (bits & 12 || lights > 0)) continue;  // the same variant as with them off
-        const uint32_t key = LitVariantKey(bits & 1, isLit, bits & 4, bits & 8, lights, fog);
+        if ((bits & 16) && !(bits & 4)) continue;           // soft edges only on a shadow
+        const uint32_t key = LitVariantKey(bits & 1, isLit, bits & 4, bits & 8, lights, fog, bits & 16);
         for (GlslDialect d : {GlslDialect::Core330, GlslDialect::Es300}) {
           std::string error;
           unsigned program = BuildProgram(lit.vertex, lit.fragment, d, error, LitVariantDefines(key).c_str());
@@ -380,7 +381,7 @@ TEST_F(RenderFixture, ShaderSourcesCompileForBothDialects) {
         }
         ++variants;
       }
-  EXPECT_EQ(variants, 2 * (1 + 2 * 2 * (kMaxExtraLights + 1)) * 4);
+  EXPECT_EQ(variants, 2 * (1 + 3 * 2 * (kMaxExtraLights + 1)) * 4);
   std::string error;
   EXPECT_EQ(BuildProgram("void main() { gl_Position = vec4(0.0); }", "this is not glsl", GlslDialect::Core330, error),
             0u);

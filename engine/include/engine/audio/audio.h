@@ -18,6 +18,7 @@
 // Sounds are not paused by the game's time scale: at time scale 0 effects
 // and interface clicks keep playing. Sources pause with their object's
 // deactivation instead.
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@
 #include "engine/module.h"
 
 struct Mix_Chunk;
+
+struct SDL_Thread;
 
 namespace zw {
 
@@ -42,10 +45,11 @@ struct AudioDef {
   int frequency = 44100;
   int mixChannels = 32;   // sounds that can play at once
   int bufferFrames = 1024;
-  // Opens the device at the start of the second frame instead of at once, so
-  // probing a sound system does not hold back the first picture (windowed
-  // runs); sounds started before then run silent, looping ones (music) go
-  // on sounding once the device is open.
+  // Opens the device on a worker thread once the first frame has been
+  // drawn, instead of at once, so probing a sound system (about 0.1 s of
+  // ALSA) neither holds back the first picture nor stalls a frame (windowed
+  // runs); sounds started before it is open run silent, looping ones
+  // (music) go on sounding once it is.
   bool openAfterFirstFrame = false;
 };
 
@@ -116,6 +120,11 @@ class Audio : public EngineModule {
 
   bool Open(const char* driverOverride, std::string& error);
   void OpenDevice();
+  // The part of opening that may take its time, without logging: on the
+  // worker thread, or at once. Fills openError_ and openWarning_.
+  bool OpenDriver();
+  // Logs the outcome and sets up the channels (main thread).
+  void FinishOpening(bool ok);
   // Channel calls for AudioSource; each checks that the channel is still the source's.
   int PlayClip(const std::shared_ptr<const AudioClip>& clip, bool loop, AudioSource* source);
   bool Owns(int channel, const AudioSource* source) const;
@@ -134,6 +143,12 @@ class Audio : public EngineModule {
   AudioDef def_;
   bool open_ = false;
   bool pendingOpen_ = false;
+  // Opening the device while frames go on: an SDL thread, which frees the
+  // SDL state it keeps per thread (its error text) when it ends.
+  SDL_Thread* opener_ = nullptr;
+  std::atomic<bool> openerDone_{false};
+  bool openerOk_ = false;
+  std::string openError_, openWarning_;
   bool ownsSdlAudio_ = false;
   bool busyWarned_ = false;
   std::string driver_;

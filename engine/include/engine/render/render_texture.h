@@ -17,6 +17,9 @@ struct RenderTextureDef {
   // their picture over to match; reading its pixels gives the same image
   // either way.
   bool windowLayout = false;
+  // Above 1: drawn with this many samples a pixel (multisampling) into an
+  // image of its own, which Resolve() averages into the colour image.
+  int samples = 0;
 };
 
 class RenderTexture {
@@ -42,14 +45,20 @@ class RenderTexture {
   bool ReadPixels(std::vector<uint8_t>& rgba) const;
 
   // Renderer side: binds the image as the drawing target (the colour
-  // image's version changes).
+  // image's version changes; with samples, the multisampled image).
   bool Bind() const;
+  // The framebuffer of the colour image (after Resolve when multisampled).
   unsigned framebuffer() const { return IsCreated() ? fbo_ : 0; }
+  int samples() const { return msFbo_ ? samples_ : 0; }
+  // Averages the multisampled image into the colour image; nothing without samples.
+  void Resolve() const;
 
  private:
   std::shared_ptr<Texture> color_;
   unsigned fbo_ = 0;
   unsigned depth_ = 0;
+  unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
+  int samples_ = 0;
   uint64_t context_ = 0;
   int width_ = 0;
   int height_ = 0;

@@ -6,7 +6,9 @@
 // Everything is drawn into an off-screen image of the screen's size, which is
 // copied to the window at the end of the frame; a headless run (no window)
 // therefore gives the same picture, and screenshots can be taken at any time
-// between frames. When no window or context can be made the module logs one
+// between frames. With a render scale below 1 or anti-aliasing the cameras
+// draw into a scene image of their own first, which is stretched (and
+// smoothed) onto that image under the overlay. When no window or context can be made the module logs one
 // error and the game runs without drawing.
 //
 // Overlay quads (screen space, for the interface toolkit):
@@ -101,6 +103,16 @@ class Renderer : public EngineModule {
   void SetSceneFrameInterval(int interval);
   int sceneFrameInterval() const;
 
+  // The share of the screen (0.5 to 1) the 3D picture is drawn at, stretched
+  // over the screen under the interface, which keeps the full resolution.
+  // Fixed by SetRenderScale; with 0 (EngineDef::renderScale) the renderer
+  // chooses it from a short warm-up ten frames into the first game played
+  // (SetSceneFrameInterval 1) and adjusts it
+  // when play stops (a game over, a pause, a menu: SetSceneFrameInterval
+  // above 1 after 1), from the intervals between the frames shown in play.
+  void SetRenderScale(float scale);
+  float renderScale() const;
+
   // An image file under the assets folder ("textures/wood.png"), loaded once
   // and shared. Null (with one warning) when it is missing, unreadable or the
   // path leaves the assets folder.
@@ -123,6 +135,20 @@ class Renderer : public EngineModule {
     bool sceneDrawn = false;   // a camera drew the 3D scene afresh into the screen image
     bool sceneReused = false;  // the kept picture of the scene was used (nothing had changed, or resting)
     bool presented = false;    // the frame was drawn and shown (false when it was already on screen)
+    float renderScale = 1;     // the share of the screen's width and height the 3D picture is drawn at
+    // Showing pictures: a frame is shown at the start of the next one, so
+    // these are of the picture shown at the start of this frame (0: none).
+    double presentIntervalMs = 0;  // since the picture shown before it
+    double presentMs = 0;          // the wait for the driver to finish it, and the copy to the window
+    double presentedAt = 0;        // when it was shown: steady-clock seconds
+    // Lap timers: the main thread's time issuing each pass (the software
+    // driver transforms and sorts the triangles here; its own threads shade
+    // the pixels afterwards, while the next frame runs).
+    double shadowMs = 0;   // the sun's shadow map
+    double opaqueMs = 0;   // opaque objects
+    double skyMs = 0;      // the sky
+    double overlayMs = 0;  // the interface
+    double postMs = 0;     // the 3D picture scaled onto the screen (and its edges smoothed)
   };
   // What the last frame drew.
   const FrameStats& stats() const;
