@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -277,7 +278,45 @@ zw::Vec3 Toss::ThrowVectorFor(const zw::Swipe& swipe) const {
   const float force = ForceFor(swipe);
   const float length = glm::length(swipe.direction);
   const zw::Vec2 dir = length > 1e-6f ? swipe.direction / length : zw::Vec2(0, 0);
-  return zw::Vec3(dir.x * xSwipeFactor_, rollOnGround ? 0.0f : dir.y, kForwardPart) * force;
+  // The swipe's angle sets how far the throw goes (its upward and its
+  // sideways share); the horizontal heading is the one the player pointed at
+  // on the screen where that can be told, else the weighed sideways share.
+  const float sideways = dir.x * xSwipeFactor_;
+  const float across = std::hypot(sideways, kForwardPart);
+  const float heading = AimedHeading(swipe).value_or(std::atan2(sideways, kForwardPart));
+  return zw::Vec3(std::sin(heading) * across, rollOnGround ? 0.0f : dir.y, std::cos(heading) * across) * force;
+}
+
+std::optional<float> Toss::AimedHeading(const zw::Swipe& swipe) const {
+  // Made-up swipes (the key thrower's) have no screen points.
+  if (glm::length(swipe.endPixel - swipe.startPixel) < 1) return std::nullopt;
+  zw::Camera* camera = zw::Camera::Current();
+  const zw::GameObject* item = tossObjectInstance_.Get() ? tossObjectInstance_.Get() : hitTarget_.Get();
+  if (!camera || !item) return std::nullopt;
+  // The force acts in the body's axes.
+  const zw::Rigidbody* body = BodyOf(const_cast<zw::GameObject*>(item));
+  const zw::Quat toLocal = glm::inverse(body ? body->rotation() : item->transform().rotation());
+  const zw::Vec3 from = item->transform().position();
+
+  // What lies under the swipe's end: a volume's container, the ground
+  // before or behind it. The throw heads for it.
+  const zw::Ray end = camera->ScreenPointToRay(swipe.endPixel);
+  zw::Vec3 local(0);
+  zw::RaycastHit hit;
+  if (zw::Physics::Raycast(end, hit) && !IsOnHitTarget(hit)) local = toLocal * (hit.point - from);
+  if (local.z <= kLeastAhead) {
+    // Nothing ahead under it (the sky, a swipe ending on the item): the
+    // ground line the swipe is drawn along, the plane of the camera's rays
+    // through the swipe's ends meeting the level ground.
+    const zw::Ray start = camera->ScreenPointToRay(swipe.startPixel);
+    const zw::Vec3 normal = glm::cross(start.direction, end.direction);
+    zw::Vec3 along = glm::cross(normal, zw::Vec3(0, 1, 0));
+    if (glm::dot(along, end.direction - start.direction) < 0) along = -along;
+    local = toLocal * along;
+    if (local.z <= 1e-4f) return std::nullopt;
+  }
+  const float largest = std::atan2(xSwipeFactor_, kForwardPart);  // what the sideways share reaches at most
+  return std::clamp(std::atan2(local.x, local.z), -largest, largest);
 }
 
 bool Toss::RayFromCamera(const zw::Swipe& swipe, zw::RaycastHit& hit) const {

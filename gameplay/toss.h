@@ -6,6 +6,7 @@
 // Playing) into one force on the item's rigid body, counts the throws, removes
 // thrown items after lifeTime and ends the game gameOverTimeout seconds after
 // the last swipe throw. An optional automatic thrower throws without swipes.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ class Toss : public zw::Component {
   static constexpr float kForwardPart = 0.5f;
   static constexpr float kSidewaysFactor = 0.75f;  // weight of the swipe's sideways part
   static constexpr float kHitTargetPressScale = 1.1f;
+  // A point under the swipe's end nearer ahead than this (metres) gives no heading.
+  static constexpr float kLeastAhead = 0.1f;
 
   // Hints shown near the item for a rejected swipe, and how long.
   static constexpr const char* kHintFaster = "Swipe faster";
@@ -103,6 +106,10 @@ class Toss : public zw::Component {
   float ForceFor(const zw::Swipe& swipe) const;
   // The force, in the item's own axes, that a swipe throws with.
   zw::Vec3 ThrowVectorFor(const zw::Swipe& swipe) const;
+  // The horizontal heading (radians from the item's forward axis, positive
+  // to its right) of the world point under the swipe's end, or nothing for a
+  // swipe without screen points or with nothing ahead under it.
+  std::optional<float> AimedHeading(const zw::Swipe& swipe) const;
 
   // A throw can be made now: Playing, an item rests, the next-item countdown
   // is over and items are left.

@@ -101,6 +101,20 @@ def main():
     return write(a, sys.argv[1:])
 
 
+def header_args(argv):
+    """The arguments that rewrite a game, without where the executable or the
+    file is (--exe PATH, --out PATH, --exe=PATH, --out=PATH)."""
+    kept, skip = [], False
+    for x in argv:
+        if skip:
+            skip = False
+        elif x in ("--exe", "--out"):
+            skip = True
+        elif not x.startswith("--exe=") and not x.startswith("--out="):
+            kept.append(x)
+    return kept
+
+
 def write_all(a):
     """Every reference game again, with the arguments its header names."""
     folder = os.path.join(ROOT, "assets", "scripts", "levels")
@@ -115,6 +129,9 @@ def write_all(a):
         if args is None:
             print("%s: no 'Written by' line, left as it is" % name)
             continue
+        # Older headers kept the executable's path where --exe was dropped.
+        while args and not args[0].isdigit() and not args[0].startswith("-"):
+            args.pop(0)
         jobs.append((name, [sys.executable, os.path.abspath(__file__), "--exe", a.exe] + args))
     import concurrent.futures
     failed = []
@@ -191,8 +208,7 @@ def write(a, argv):
         shutil.rmtree(work, ignore_errors=True)
     head = ["# Scene %d, level %d: %s." % (a.scene, a.level,
                                            "three stars" if a.kind == "three" else "exactly one star"),
-            "# Written by: scripts/make-reference-game.py " + " ".join(
-                shlex.quote(x) for x in argv if not x.startswith("--exe") and not x.startswith("--out"))]
+            "# Written by: scripts/make-reference-game.py " + " ".join(shlex.quote(x) for x in header_args(argv))]
     os.makedirs(os.path.dirname(out), exist_ok=True)
     with open(out, "w") as f:
         f.write("\n".join(head + lines) + "\n")

@@ -315,9 +315,12 @@ void Dump(nlohmann::json& out) {
       zw::GameObject* o = Extensions::Search(root, "TossTarget" + std::to_string(i));
       const TossTarget* t = o && o->activeInHierarchy() ? o->GetComponent<TossTarget>() : nullptr;
       if (!t || !t->Matches(*resting)) continue;
-      if (const auto aim = AimFor(*toss, *resting, o->transform().position()); aim && aim->pixels > 0) {
+      if (const auto aim = AimFor(*toss, *resting, o->transform().position())) {
+        // Where no length reaches it by the force rule (a rolling lane), the
+        // length toss-to swipes.
+        const float pixels = aim->pixels > 0 ? aim->pixels : kDefaultTossPixels;
         const float r = glm::radians(aim->degrees);
-        out["aimRight"] = nlohmann::json::array({aim->pixels * std::sin(r), -aim->pixels * std::cos(r)});
+        out["aimRight"] = nlohmann::json::array({pixels * std::sin(r), -pixels * std::cos(r)});
       }
       break;
     }
@@ -403,26 +406,69 @@ std::optional<float> ReachPixels(const Toss& toss, const zw::GameObject& item, z
   return *force / toss.forceModifierDistance / toReference;
 }
 
+namespace {
+
+// The swipe angle (degrees from straight up on the screen) whose swipe of
+// `pixels` from the hit target's screen point heads the throw along `heading`
+// (radians, in the item's axes) by the toss controller's own rule. Nullopt
+// where the rule takes no heading from the screen (no camera).
+std::optional<float> ScreenDegrees(const Toss& toss, zw::Vec2 from, float pixels, float heading, float guess) {
+  auto headingAt = [&](float degrees) -> std::optional<float> {
+    const float a = glm::radians(degrees);
+    zw::Swipe s;
+    s.startPixel = from;
+    s.endPixel = from + zw::Vec2(pixels * std::sin(a), -pixels * std::cos(a));
+    s.direction = zw::Vec2(s.endPixel.x - from.x, from.y - s.endPixel.y);
+    return toss.AimedHeading(s);
+  };
+  // Secant steps from the world rule's angle: the heading grows with the angle.
+  float a0 = guess, a1 = guess + 2;
+  auto h0 = headingAt(a0);
+  if (!h0) return std::nullopt;
+  for (int i = 0; i < 12; ++i) {
+    const auto h1 = headingAt(a1);
+    if (!h1) return std::nullopt;
+    if (std::abs(*h1 - heading) < 1e-4f) break;
+    const float slope = (*h1 - *h0) / (a1 - a0);
+    if (std::abs(slope) < 1e-6f) break;
+    const float next = std::clamp(a1 + (heading - *h1) / slope, -80.0f, 80.0f);
+    a0 = a1;
+    h0 = h1;
+    a1 = next;
+  }
+  return a1;
+}
+
+}  // namespace
+
 std::optional<Aim> AimFor(const Toss& toss, const zw::GameObject& item, zw::Vec3 point) {
   const zw::GameObject* hit = toss.hitTarget();
   if (!hit) return std::nullopt;
+  const auto from = zw::ScriptRunner::ObjectScreenPoint(const_cast<zw::GameObject&>(*hit));
   // The wind carries a blown item by a constant force: aim upwind of the
-  // point by the drift over the flight (twice, as the flight changes with the aim).
+  // point by the drift over the flight (again, as the flight changes with the aim).
   zw::Vec3 aimAt = point;
   const auto* wind = item.GetComponent<WindBlown>();
   const zw::Rigidbody* body = item.GetComponent<zw::Rigidbody>();
   const float mass = body && body->mass > 0 ? body->mass : 1.0f;
   Aim aim;
-  for (int pass = 0; pass < 3; ++pass) {
+  for (int pass = 0; pass < 4; ++pass) {
     const auto degrees = AimDegrees(*hit, aimAt, Toss::kSidewaysFactor);
     if (!degrees) return std::nullopt;
+    // The swipe's angle on the screen that heads for the point, then the
+    // length that reaches it at that angle (twice: the end of the swipe
+    // moves with its length).
     aim.degrees = *degrees;
-    const auto pixels = ReachPixels(toss, item, aimAt, *degrees);
-    aim.pixels = pixels.value_or(0);
-    if (!wind || !pixels) break;
     const zw::Vec3 local = glm::inverse(hit->transform().rotation()) * (aimAt - item.transform().position());
+    const float heading = std::atan2(local.x, local.z);
+    for (int round = 0; round < 2; ++round) {
+      const float length = aim.pixels > 0 ? aim.pixels : 300.0f;
+      if (from) aim.degrees = ScreenDegrees(toss, *from, length, heading, aim.degrees).value_or(aim.degrees);
+      aim.pixels = ReachPixels(toss, item, aimAt, aim.degrees).value_or(0);
+    }
+    if (!wind || aim.pixels <= 0) break;
     float time = 0;
-    if (!ReachForce(toss, item, local, *degrees, time)) break;
+    if (!ReachForce(toss, item, local, aim.degrees, time)) break;
     const zw::Vec3 drift = 0.5f * (wind->force / mass) * time * time;
     aimAt = point - zw::Vec3(drift.x, 0, drift.z);
   }

@@ -11,6 +11,7 @@
 #include "core/player_state.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/input/swipe.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
@@ -75,23 +76,23 @@ TEST_F(SceneOneTest, StartsOnTheLevelMenuWhoseFirstButtonPlaysLevelOne) {
   EXPECT_EQ(PlayerScore::Instance()->GetTossItemsLeft(), 10);
 }
 
-// For each level and volume: the swipe angle (degrees from the vertical) and
-// length of an ordinary throw into it.
+// For each level and volume: an ordinary swipe towards it as drawn, as long
+// as reaches it.
 TEST_F(SceneOneTest, EveryVolumeTakesItsOwnItemsFromAnOrdinarySwipe) {
   // On each level without a rolling lane, a swipe aimed at the volume with
   // the length that reaches it under the level's force settings; the rolling
-  // lanes (3, 6) with the fixed swipes that roll an item into each goal.
+  // lanes (3, 6) with a fixed length that rolls an item into each goal.
   struct Shot {
     int level;
     const char* target;
-    float degrees, pixels;  // 0 pixels: the aim and length that reach the volume
+    float pixels;  // 0: the length that reaches the volume
   } const shots[] = {
-      {1, "TossTarget1", 0, 0}, {1, "TossTarget2", 0, 0},  //
-      {2, "TossTarget1", 0, 0}, {2, "TossTarget2", 0, 0}, {2, "TossTarget3", 0, 0},
-      {3, "TossTarget1", -15, 300}, {3, "TossTarget2", 15, 300},  //
-      {4, "TossTarget1", 0, 0}, {4, "TossTarget2", 0, 0}, {4, "TossTarget3", 0, 0},
-      {5, "TossTarget1", 0, 0}, {5, "TossTarget2", 0, 0}, {5, "TossTarget3", 0, 0}, {5, "TossTarget4", 0, 0},
-      {6, "TossTarget1", -16, 300}, {6, "TossTarget2", 16, 300}, {6, "TossTarget3", -8, 300},
+      {1, "TossTarget1", 0}, {1, "TossTarget2", 0},  //
+      {2, "TossTarget1", 0}, {2, "TossTarget2", 0}, {2, "TossTarget3", 0},
+      {3, "TossTarget1", 300}, {3, "TossTarget2", 300},  //
+      {4, "TossTarget1", 0}, {4, "TossTarget2", 0}, {4, "TossTarget3", 0},
+      {5, "TossTarget1", 0}, {5, "TossTarget2", 0}, {5, "TossTarget3", 0}, {5, "TossTarget4", 0},
+      {6, "TossTarget1", 300}, {6, "TossTarget2", 300}, {6, "TossTarget3", 300},
   };
   ChooseFromMenu(1);
   for (const Shot& s : shots) {
@@ -106,23 +107,55 @@ TEST_F(SceneOneTest, EveryVolumeTakesItsOwnItemsFromAnOrdinarySwipe) {
     toss->tossObjects = {target->expectedItem};
     PlayerState::Instance()->ResetGame();
     RunSeconds(0.7f);
-    float degrees = s.degrees, pixels = s.pixels;
+    // Aimed as a player would: along the screen towards the volume.
+    ASSERT_NE(toss->restingItem(), nullptr);
+    const auto aim = gameplay_script::AimFor(*toss, *toss->restingItem(), targetObject->transform().position());
+    ASSERT_TRUE(aim.has_value());
+    float pixels = s.pixels;
     if (pixels <= 0) {
-      ASSERT_NE(toss->restingItem(), nullptr);
-      const zw::Vec3 at = targetObject->transform().position();
-      const auto aim = gameplay_script::AimDegrees(*toss->hitTarget(), at, Toss::kSidewaysFactor);
-      ASSERT_TRUE(aim.has_value());
-      const auto reach = gameplay_script::ReachPixels(*toss, *toss->restingItem(), at, *aim);
-      ASSERT_TRUE(reach.has_value()) << "a throw within the level's force clamp reaches the volume";
-      degrees = *aim;
-      pixels = *reach;
+      ASSERT_GT(aim->pixels, 0) << "a throw within the level's force clamp reaches the volume";
+      pixels = aim->pixels;
     }
+    const float degrees = aim->degrees;
     const int before = PlayerScore::Instance()->GetScore();
     Throw(pixels, degrees);
     RunSeconds(3);
     EXPECT_EQ(target->bookings(), 1);
     EXPECT_GT(PlayerScore::Instance()->GetScore() - before, 1000);
     PlayerLevel::Instance()->SetLevel(s.level == 1 ? 2 : 1);  // leave, so the next shot starts afresh
+  }
+}
+
+// A swipe heads the throw where it points on the screen: towards a volume's
+// opening as drawn, or past it into the sky, the throw's path over the ground
+// goes for the volume, whatever the camera's angle to it.
+TEST_F(SceneOneTest, ASwipeTowardsAVolumeAsDrawnHeadsTheThrowAtIt) {
+  ChooseFromMenu(1);
+  for (int level : {1, 2, 4, 5}) {
+    PlayerLevel::Instance()->SetLevel(level);
+    RunSeconds(6);  // the camera glides over, the item rests
+    Toss* toss = Extensions::Search(LevelRoot(level), "Toss")->GetComponent<Toss>();
+    zw::GameObject* item = toss->restingItem();
+    ASSERT_NE(item, nullptr);
+    zw::Camera* camera = zw::Camera::Current();
+    const zw::Vec3 from = camera->WorldToScreenPoint(toss->hitTarget()->transform().position());
+    for (int i = 1; i <= 4; ++i) {
+      zw::GameObject* volume = Extensions::Search(LevelRoot(level), "TossTarget" + std::to_string(i));
+      if (!volume) continue;
+      SCOPED_TRACE("level " + std::to_string(level) + " " + volume->name());
+      const zw::Vec3 local = glm::inverse(item->transform().rotation()) *
+                             (volume->transform().position() - item->transform().position());
+      const float wanted = glm::degrees(std::atan2(local.x, local.z));
+      const zw::Vec3 to = camera->WorldToScreenPoint(volume->transform().position());
+      for (float reach : {1.0f, 2.5f}) {  // ending on the opening, and far beyond it
+        zw::Swipe s;
+        s.startPixel = {from.x, from.y};
+        s.endPixel = s.startPixel + reach * zw::Vec2(to.x - from.x, to.y - from.y);
+        s.direction = {s.endPixel.x - s.startPixel.x, s.startPixel.y - s.endPixel.y};
+        const zw::Vec3 v = toss->ThrowVectorFor(s);
+        EXPECT_NEAR(glm::degrees(std::atan2(v.x, v.z)), wanted, 3.0f) << "swipe " << reach << " times to the opening";
+      }
+    }
   }
 }
 
