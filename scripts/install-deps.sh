@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev libepoxy-dev libstb-dev libglm-dev libqrencode-dev
   libfreetype-dev fonts-dejavu-core
-  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev libboost-dev
   postgresql libpq-dev
   chromium
   libgl1-mesa-dri libegl1 libegl-dev libgles-dev
