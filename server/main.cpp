@@ -44,6 +44,7 @@ struct Options {
   int tokenHours = 24 * 7;
   size_t maxBodyBytes = 16 * 1024;
   int dbConnections = 4;
+  int boardCacheMillis = 1000;
   zws::http::TransportConfig transport;
   double handshakeSeconds = 5, firstRequestSeconds = 5, idleSeconds = 15, headerSeconds = 5, bodySeconds = 10,
          writeSeconds = 10;
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
   app.add_option("--database", o.database,
                  "PostgreSQL connection URL (postgresql://...); without it, SQLite in the data folder")
       ->envname("ZABBERWICK_DATABASE_URL");
-  app.add_option("--db-connections", o.dbConnections, "PostgreSQL connections to keep open")->capture_default_str();
+  app.add_option("--db-connections", o.dbConnections, "Storage connections to keep open (PostgreSQL; SQLite readers beside its writer)")->capture_default_str();
   app.add_option("--cert", o.cert, "TLS certificate chain (PEM); without it, a self-signed one in the data folder");
   app.add_option("--key", o.key, "TLS private key (PEM) for --cert");
   app.add_option("--hostname", o.hostnames, "Extra name for the generated certificate (repeatable)");
@@ -86,6 +87,9 @@ int main(int argc, char** argv) {
   app.add_option("--requests-per-minute", o.requestsPerMinute, "Requests per authentication token a minute (0: no limit)")
       ->capture_default_str();
   app.add_option("--logins-per-minute", o.loginsPerMinute, "Logins per client address a minute (0: no limit)")
+      ->capture_default_str();
+  app.add_option("--board-cache-ms", o.boardCacheMillis,
+                 "How long a leaderboard answer is kept for the same query (0: never); a higher score drops it")
       ->capture_default_str();
   app.add_option("--token-hours", o.tokenHours, "Lifetime of an authentication token")->capture_default_str();
   app.add_option("--max-body-bytes", o.maxBodyBytes, "Longest request body accepted, whatever its framing")
@@ -152,7 +156,7 @@ int main(int argc, char** argv) {
   }
 
   std::unique_ptr<zws::Db> db;
-  std::string dbError = o.database.empty() ? zws::OpenSqlite(o.dataDir + "/scores.db", db)
+  std::string dbError = o.database.empty() ? zws::OpenSqlite(o.dataDir + "/scores.db", db, o.dbConnections)
                                            : zws::OpenPostgres(o.database, o.dbConnections, db);
   if (!dbError.empty()) {
     std::fprintf(stderr, "zabberwick-server: %s\n", dbError.c_str());
@@ -180,7 +184,8 @@ int main(int argc, char** argv) {
                        {.changeIdSeparators = o.separators,
                         .tokenLifetimeSeconds = o.tokenHours * 3600,
                         .requestsPerMinute = o.requestsPerMinute,
-                        .loginsPerMinute = o.loginsPerMinute});
+                        .loginsPerMinute = o.loginsPerMinute,
+                        .boardCacheMillis = o.boardCacheMillis});
   if (std::string e = backend.Migrate(); !e.empty()) {
     std::fprintf(stderr, "zabberwick-server: cannot set up the database: %s\n", e.c_str());
     return 1;
