@@ -116,24 +116,47 @@ class Session : public std::enable_shared_from_this<Session<kTls>> {
   using Stream = std::conditional_t<kTls, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
 
  public:
-  template <class... Args>
-  Session(Shared& shared, std::string address, Args&&... streamArgs)
-      : shared_(shared), address_(std::move(address)), stream_(std::forward<Args>(streamArgs)...) {}
+  Session(Shared& shared, std::string address, tcp::socket socket, net::ssl::context* tls)
+      : shared_(shared),
+        address_(std::move(address)),
+        socket_(std::move(socket)),
+        tls_(tls),
+        timer_(socket_.get_executor()) {}
   ~Session() { shared_.counts.Give(address_); }
 
+  // Waits for the client's first bytes on the bare socket: the stream (and
+  // TLS's buffers, tens of KB) is made only then, so a connection that
+  // never says anything costs little more than its descriptor.
   void Start() {
-    if constexpr (kTls) {
-      Lowest().expires_after(shared_.config.handshakeTimeout);
-      stream_.async_handshake(net::ssl::stream_base::server,
-                              [self = this->shared_from_this()](beast::error_code ec) { self->OnHandshake(ec); });
-    } else {
-      WaitRequest();
-    }
+    timer_.expires_after(kTls ? Config().handshakeTimeout : Config().firstRequestTimeout);
+    timer_.async_wait([self = this->shared_from_this()](beast::error_code ec) {
+      if (ec) return;  // cancelled: the client spoke
+      self->shared_.stats.cutIdle++;
+      beast::error_code ignored;
+      self->socket_.close(ignored);
+    });
+    socket_.async_wait(tcp::socket::wait_read, [self = this->shared_from_this()](beast::error_code ec) {
+      self->timer_.cancel();
+      if (ec) return self->Close();
+      self->OnFirstBytesReady();
+    });
   }
 
  private:
-  beast::tcp_stream& Lowest() { return beast::get_lowest_layer(stream_); }
+  beast::tcp_stream& Lowest() { return beast::get_lowest_layer(*stream_); }
   const TransportConfig& Config() const { return shared_.config; }
+
+  void OnFirstBytesReady() {
+    if constexpr (kTls) {
+      stream_.emplace(std::move(socket_), *tls_);
+      Lowest().expires_after(Config().handshakeTimeout);
+      stream_->async_handshake(net::ssl::stream_base::server,
+                               [self = this->shared_from_this()](beast::error_code ec) { self->OnHandshake(ec); });
+    } else {
+      stream_.emplace(std::move(socket_));
+      WaitRequest();
+    }
+  }
 
   void OnHandshake(beast::error_code ec) {
     if (ec) {
@@ -148,7 +171,7 @@ class Session : public std::enable_shared_from_this<Session<kTls>> {
   void WaitRequest() {
     if (buffer_.size() > 0) return ReadHeader();
     Lowest().expires_after(served_ ? Config().idleTimeout : Config().firstRequestTimeout);
-    stream_.async_read_some(buffer_.prepare(4096),
+    stream_->async_read_some(buffer_.prepare(4096),
                             [self = this->shared_from_this()](beast::error_code ec, size_t n) {
                               self->OnFirstBytes(ec, n);
                             });
@@ -168,7 +191,7 @@ class Session : public std::enable_shared_from_this<Session<kTls>> {
     parser_->header_limit(static_cast<std::uint32_t>(Config().maxHeaderBytes));
     parser_->body_limit(Config().maxBodyBytes);
     Lowest().expires_after(Config().headerTimeout);
-    bhttp::async_read_header(stream_, buffer_, *parser_,
+    bhttp::async_read_header(*stream_, buffer_, *parser_,
                              [self = this->shared_from_this()](beast::error_code ec, size_t) { self->OnHeader(ec); });
   }
 
@@ -207,7 +230,7 @@ class Session : public std::enable_shared_from_this<Session<kTls>> {
       // The client waits for this before it sends the body.
       static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
       Lowest().expires_after(Config().writeTimeout);
-      return net::async_write(stream_, net::buffer(kContinue),
+      return net::async_write(*stream_, net::buffer(kContinue),
                               [self = this->shared_from_this()](beast::error_code e, size_t) {
                                 if (e) return self->Close();
                                 self->ReadBody();
@@ -219,7 +242,7 @@ class Session : public std::enable_shared_from_this<Session<kTls>> {
   void ReadBody() {
     if (parser_->is_done()) return Dispatch();
     Lowest().expires_after(Config().bodyTimeout);
-    bhttp::async_read(stream_, buffer_, *parser_,
+    bhttp::async_read(*stream_, buffer_, *parser_,
                       [self = this->shared_from_this()](beast::error_code ec, size_t) { self->OnBody(ec); });
   }
 
@@ -271,7 +294,7 @@ class Session : public std::enable_shared_from_this<Session<kTls>> {
         res->status = 500;
         res->set_content(JsonError("internal error"), "application/json; charset=utf-8");
       }
-      net::post(self->stream_.get_executor(), [self, res, version, head = req->head] { self->Write(*res, version, head); });
+      net::post(self->stream_->get_executor(), [self, res, version, head = req->head] { self->Write(*res, version, head); });
     });
   }
 
@@ -302,14 +325,14 @@ class Session : public std::enable_shared_from_this<Session<kTls>> {
       const auto size = file.size();
       if (!head) out->body() = std::move(file);
       out->content_length(size);
-      return bhttp::async_write(stream_, *out, [self, out](beast::error_code e, size_t) { self->OnWrite(e); });
+      return bhttp::async_write(*stream_, *out, [self, out](beast::error_code e, size_t) { self->OnWrite(e); });
     }
     auto out = std::make_shared<bhttp::response<bhttp::string_body>>();
     Fill(*out, r, version, keepAlive_);
     const size_t size = r.body.size();
     if (!head) out->body() = std::move(r.body);
     out->content_length(size);
-    bhttp::async_write(stream_, *out, [self, out](beast::error_code e, size_t) { self->OnWrite(e); });
+    bhttp::async_write(*stream_, *out, [self, out](beast::error_code e, size_t) { self->OnWrite(e); });
   }
 
   void OnWrite(beast::error_code ec) {
@@ -334,12 +357,12 @@ class Session : public std::enable_shared_from_this<Session<kTls>> {
     out->body() = JsonError(why);
     out->prepare_payload();
     Lowest().expires_after(Config().writeTimeout);
-    bhttp::async_write(stream_, *out, [self = this->shared_from_this(), out](beast::error_code ec, size_t) {
+    bhttp::async_write(*stream_, *out, [self = this->shared_from_this(), out](beast::error_code ec, size_t) {
       if (ec) return self->Close();
       beast::error_code ignored;
       if constexpr (kTls) {
         // A close_notify so that the client reads the answer to its end.
-        SSL_shutdown(self->stream_.native_handle());
+        SSL_shutdown(self->stream_->native_handle());
       }
       self->Lowest().socket().shutdown(tcp::socket::shutdown_send, ignored);
       self->Drain();
@@ -360,13 +383,17 @@ class Session : public std::enable_shared_from_this<Session<kTls>> {
 
   void Close() {
     beast::error_code ignored;
-    Lowest().socket().shutdown(tcp::socket::shutdown_both, ignored);
-    Lowest().socket().close(ignored);
+    tcp::socket& s = stream_ ? Lowest().socket() : socket_;
+    s.shutdown(tcp::socket::shutdown_both, ignored);
+    s.close(ignored);
   }
 
   Shared& shared_;
   std::string address_;
-  Stream stream_;
+  tcp::socket socket_;  // until the stream takes it
+  net::ssl::context* tls_;
+  net::steady_timer timer_;
+  std::optional<Stream> stream_;
   beast::flat_buffer buffer_{Config().maxHeaderBytes + Config().maxBodyBytes + 8192};
   std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
   bool keepAlive_ = false;
@@ -436,9 +463,9 @@ struct Server::Impl {
     shared.stats.accepted++;
     socket.set_option(tcp::no_delay(true), ec);
     if (tls) {
-      std::make_shared<Session<true>>(shared, std::move(address), std::move(socket), *tls)->Start();
+      std::make_shared<Session<true>>(shared, std::move(address), std::move(socket), &*tls)->Start();
     } else {
-      std::make_shared<Session<false>>(shared, std::move(address), std::move(socket))->Start();
+      std::make_shared<Session<false>>(shared, std::move(address), std::move(socket), nullptr)->Start();
     }
   }
 
