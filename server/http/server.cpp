@@ -507,6 +507,11 @@ std::string Server::Start() {
     SSL_CTX_set_session_cache_mode(ctx, SSL_SESS_CACHE_SERVER);
     SSL_CTX_sess_set_cache_size(ctx, 20000);
     SSL_CTX_set_timeout(ctx, 3600);
+    // Key exchange on X25519 or P-256 only: OpenSSL computes P-384 and P-521
+    // with its generic arithmetic, about 1.5 ms of CPU per handshake (and a
+    // resumed one too), against some 0.05 ms here. A client whose first
+    // guess was P-384 is asked once more (every TLS 1.3 client has P-256).
+    SSL_CTX_set1_groups_list(ctx, "X25519:P-256");
     // Idle connections keep no read and write buffers.
     SSL_CTX_set_mode(ctx, SSL_MODE_RELEASE_BUFFERS);
   }

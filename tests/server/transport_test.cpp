@@ -274,8 +274,12 @@ TEST_P(TransportTest, WebFolderIsServedAndNothingOutsideIt) {
   for (const auto& c : cases) {
     const std::string answer = Raw(std::string("GET ") + c.target + " HTTP/1.1\r\nHost: localhost\r\n\r\n");
     EXPECT_EQ(RawClient::Status(answer), c.status) << c.target << "\n" << answer;
-    if (c.type) EXPECT_NE(answer.find(std::string("Content-Type: ") + c.type), std::string::npos) << c.target;
-    if (c.body) EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), c.body) << c.target;
+    if (c.type) {
+      EXPECT_NE(answer.find(std::string("Content-Type: ") + c.type), std::string::npos) << c.target;
+    }
+    if (c.body) {
+      EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), c.body) << c.target;
+    }
     EXPECT_EQ(answer.find("secret"), std::string::npos) << c.target;
   }
   const std::string gz = Raw("GET / HTTP/1.1\r\nHost: localhost\r\nAccept-Encoding: br, gzip\r\n\r\n");

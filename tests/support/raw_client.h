@@ -24,6 +24,8 @@ class RawClient {
     static SSL_CTX* ctx = [] {
       SSL_CTX* c = SSL_CTX_new(TLS_client_method());
       SSL_CTX_set_verify(c, SSL_VERIFY_NONE, nullptr);
+      // As browsers do, whatever this machine's OpenSSL defaults say.
+      SSL_CTX_set1_groups_list(c, "X25519:P-256:P-384");
       return c;
     }();
     return ctx;
@@ -127,7 +129,14 @@ class RawClient {
   bool closedByPeer() const { return closedByPeer_; }
 
   void Close() {
-    if (ssl_) SSL_free(ssl_);
+    if (ssl_) {
+      // Marks the connection as ended cleanly (sending nothing): OpenSSL
+      // would otherwise drop its session, and the next connection could not
+      // resume it.
+      SSL_set_quiet_shutdown(ssl_, 1);
+      SSL_shutdown(ssl_);
+      SSL_free(ssl_);
+    }
     ssl_ = nullptr;
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
