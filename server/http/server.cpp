@@ -320,17 +320,32 @@ class Session : public std::enable_shared_from_this<Session<kTls>> {
         missing.set_content(JsonError("not found"), "application/json; charset=utf-8");
         return Write(missing, version, head);
       }
+      const auto size = file.size();
+      if (head) {
+        // The length of the file, and no body.
+        r.file.clear();
+        r.body.clear();
+        auto out = std::make_shared<bhttp::response<bhttp::empty_body>>();
+        Fill(*out, r, version, keepAlive_);
+        out->content_length(size);
+        return bhttp::async_write(*stream_, *out, [self, out](beast::error_code e, size_t) { self->OnWrite(e); });
+      }
       auto out = std::make_shared<bhttp::response<bhttp::file_body>>();
       Fill(*out, r, version, keepAlive_);
-      const auto size = file.size();
-      if (!head) out->body() = std::move(file);
+      out->body() = std::move(file);
+      out->content_length(size);
+      return bhttp::async_write(*stream_, *out, [self, out](beast::error_code e, size_t) { self->OnWrite(e); });
+    }
+    const size_t size = r.body.size();
+    if (head) {
+      auto out = std::make_shared<bhttp::response<bhttp::empty_body>>();
+      Fill(*out, r, version, keepAlive_);
       out->content_length(size);
       return bhttp::async_write(*stream_, *out, [self, out](beast::error_code e, size_t) { self->OnWrite(e); });
     }
     auto out = std::make_shared<bhttp::response<bhttp::string_body>>();
     Fill(*out, r, version, keepAlive_);
-    const size_t size = r.body.size();
-    if (!head) out->body() = std::move(r.body);
+    out->body() = std::move(r.body);
     out->content_length(size);
     bhttp::async_write(*stream_, *out, [self, out](beast::error_code e, size_t) { self->OnWrite(e); });
   }
@@ -345,8 +360,8 @@ class Session : public std::enable_shared_from_this<Session<kTls>> {
   }
 
   // Answers a request refused before its handler, then closes: the rest of
-  // what the client sends is read and dropped for a moment (up to a bound),
-  // so that it sees the answer rather than a reset.
+  // what the client sends is read and dropped for a moment (Drain), so that
+  // it sees the answer rather than a reset.
   void Refuse(int status, const char* why) {
     parser_.reset();
     auto out = std::make_shared<bhttp::response<bhttp::string_body>>();
@@ -369,9 +384,12 @@ class Session : public std::enable_shared_from_this<Session<kTls>> {
     });
   }
 
+  // Up to 8 MB or 2 s: enough for a client that sends its whole body before
+  // it reads (the answer would be lost to the reset of a close with unread
+  // data), little for one that would send without end.
   void Drain() {
-    if (drained_ > 1 << 20) return Close();
-    if (drained_ == 0) Lowest().expires_after(std::chrono::seconds(1));
+    if (drained_ > 8 << 20) return Close();
+    if (drained_ == 0) Lowest().expires_after(std::chrono::seconds(2));
     auto scratch = std::make_shared<std::array<char, 16384>>();
     Lowest().socket().async_read_some(net::buffer(*scratch),
                                       [self = this->shared_from_this(), scratch](beast::error_code ec, size_t n) {

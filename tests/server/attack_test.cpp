@@ -25,9 +25,23 @@ using namespace std::chrono_literals;
 using zw_test::RawClient;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kSlowClients = 1000;
-constexpr int kWantedIdle = 10000;
+#if defined(__SANITIZE_ADDRESS__)
+// Instrumented, each request costs several times its CPU: the test command's
+// sanitizer build sends a fifth of the random tokens so that it ends within
+// a minute or two on two cores (the release build sends them all).
+constexpr bool kSanitized = true;
+constexpr int kRandomTokens = 40000;
+constexpr int kTokenConnections = 2;
+#else
+constexpr bool kSanitized = false;
 constexpr int kRandomTokens = 200000;
+constexpr int kTokenConnections = 4;
+#endif
+constexpr int kSlowClients = 1000;
+// The server's largest resident size; instrumented, the sanitizer's shadow
+// memory and red zones come on top (about half as much again here).
+constexpr long kMemoryLimitMb = kSanitized ? 320 : 200;
+constexpr int kWantedIdle = 10000;
 constexpr long long kChunkedBytes = 300LL * 1024 * 1024;
 constexpr int kHeaderLines = 500000;
 
@@ -70,6 +84,12 @@ TEST_P(AttackTest, ProbesAreAnsweredThroughEveryAttackAndMemoryStaysBounded) {
   const int idleCount = static_cast<int>(std::min<long>(kWantedIdle, files - kSlowClients - 500));
   ASSERT_GE(idleCount, 1000) << "open file limit " << files;
   if (idleCount < kWantedIdle) std::printf("only %d idle connections (open file limit %ld)\n", idleCount, files);
+  if (kSanitized) {
+    // The address sanitizer holds up to 256 MB of freed memory back by
+    // default; a small hold keeps the server's size about its own.
+    const char* was = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", ((was ? std::string(was) + ":" : "") + "quarantine_size_mb=8").c_str(), 1);
+  }
   StartServer({"--header-seconds", "2", "--first-request-seconds", "2", "--handshake-seconds", "2",
                "--report-seconds", "1", "--max-connections", "15000", "--max-connections-per-address", "128",
                "--requests-per-minute", "0"});
@@ -171,12 +191,12 @@ TEST_P(AttackTest, ProbesAreAnsweredThroughEveryAttackAndMemoryStaysBounded) {
   });
 
   // Random tokens on kept-alive connections, 100 requests pipelined at a time.
-  for (int part = 0; part < 4; ++part) {
+  for (int part = 0; part < kTokenConnections; ++part) {
     attacks.emplace_back([&, part] {
       RawClient c;
       if (!c.Connect(port, true, Source(4, part * 100))) return;
       std::mt19937_64 random(static_cast<uint64_t>(part) + 1);
-      for (int done = 0; done < kRandomTokens / 4; done += 100) {
+      for (int done = 0; done < kRandomTokens / kTokenConnections; done += 100) {
         std::string batch;
         for (int i = 0; i < 100; ++i)
           batch += "GET /tables/AllTimeHighscores HTTP/1.1\r\nHost: localhost\r\nX-ZUMO-AUTH: " +
@@ -222,7 +242,7 @@ TEST_P(AttackTest, ProbesAreAnsweredThroughEveryAttackAndMemoryStaysBounded) {
   EXPECT_EQ(probeFailures, 0);
   EXPECT_LE(p99, 100.0);
   EXPECT_GT(peak, 0);
-  EXPECT_LT(peak, 200);
+  EXPECT_LT(peak, kMemoryLimitMb);
 
   EXPECT_EQ(idleCut, idleCount);
   EXPECT_EQ(slowCut, kSlowClients);

@@ -106,14 +106,18 @@ TEST_P(TransportTest, BodiesAreCappedWhateverTheirFraming) {
   RawClient c;
   ASSERT_TRUE(c.Connect(server_->port(), true));
   c.Send(head + "Transfer-Encoding: chunked\r\n\r\n");
-  for (size_t at = 0; at < body.size(); at += 4096) {
+  // The answer comes while the body is still streaming in.
+  std::string answer;
+  size_t at = 0;
+  for (; at < body.size(); at += 4096) {
     const std::string part = body.substr(at, 4096);
     char size[16];
     std::snprintf(size, sizeof size, "%zx\r\n", part.size());
-    if (!c.Send(size + part + "\r\n")) break;
+    if (!c.Send(size + part + "\r\n") || c.ReadSome(answer, std::chrono::milliseconds(0))) break;
   }
-  c.Send("0\r\n\r\n");
-  EXPECT_EQ(RawClient::Status(c.ReadResponse()), 413);
+  while (answer.find("\r\n\r\n") == std::string::npos && c.ReadSome(answer, 2s)) {
+  }
+  EXPECT_EQ(RawClient::Status(answer), 413) << "sent " << at << " closed " << c.closedByPeer() << " [" << answer << "]";
   EXPECT_EQ(Board(token), std::vector<int>{});
   // A small chunked row is taken.
   const std::string small = Row(1, 1, 10);

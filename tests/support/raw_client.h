@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -78,18 +79,29 @@ class RawClient {
   // Reads what is there within timeout (at least one byte); false at the
   // end of the stream or a time-out with nothing read.
   bool ReadSome(std::string& out, std::chrono::milliseconds timeout) {
-    if (!(ssl_ && SSL_pending(ssl_) > 0)) {
-      pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(timeout.count())) <= 0) return false;
-    }
-    char buf[16384];
-    const int n = ssl_ ? SSL_read(ssl_, buf, sizeof buf) : static_cast<int>(::recv(fd_, buf, sizeof buf, 0));
-    if (n <= 0) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+      if (!(ssl_ && SSL_pending(ssl_) > 0)) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(std::max<long>(0, left.count()))) <= 0) return false;
+      }
+      char buf[16384];
+      const int n = ssl_ ? SSL_read(ssl_, buf, sizeof buf) : static_cast<int>(::recv(fd_, buf, sizeof buf, 0));
+      if (n > 0) {
+        out.append(buf, static_cast<size_t>(n));
+        return true;
+      }
+      // A TLS record without application data (a session ticket) leaves
+      // the connection open: wait on.
+      if (ssl_ && SSL_get_error(ssl_, n) == SSL_ERROR_WANT_READ) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        continue;
+      }
       closedByPeer_ = true;
       return false;
     }
-    out.append(buf, static_cast<size_t>(n));
-    return true;
   }
 
   // One whole answer (headers and a Content-Length body, unless withBody is
