@@ -535,8 +535,14 @@ std::string Server::Start() {
   }
 
   beast::error_code ec;
-  const net::ip::address address = net::ip::make_address(c.listen, ec);
-  if (ec) return "cannot listen on " + c.listen + ": not an IP address";
+  net::ip::address address = net::ip::make_address(c.listen, ec);
+  if (ec) {
+    // A host name ("localhost"): its first address.
+    tcp::resolver resolver(m.ioc);
+    auto found = resolver.resolve(c.listen, "", ec);
+    if (ec || found.empty()) return "cannot listen on " + c.listen + ": not an address of this machine";
+    address = found.begin()->endpoint().address();
+  }
   const tcp::endpoint endpoint(address, static_cast<unsigned short>(c.port));
   m.acceptor.open(endpoint.protocol(), ec);
   // SO_REUSEADDR lets a restarted server bind while old connections linger
