@@ -9,6 +9,7 @@
 // the new build's ratio to the other. Not a test: run it by hand.
 //   bench_server_load [--baseline PATH] [--server-cores 4-5] [--client-cores 6-13]
 //                     [--seconds 5] [--connections 64] [--loads reads,inserts,new]
+//                     [--new-flag FLAG]... (more flags for the new build, one each)
 #include <sched.h>
 
 #include <algorithm>
@@ -42,6 +43,7 @@ struct Options {
   double seconds = 5;
   int connections = 64;
   std::string loads = "reads,inserts,new";
+  std::vector<std::string> newFlags;  // more flags for the new build
 };
 
 // The CPU time a process has used, in seconds.
@@ -180,7 +182,10 @@ struct Stand {
                                      "--graph-ca-file", ca.caFile(), "--cert", cert.certPath, "--key", cert.keyPath,
                                      "--requests-per-minute", "0", "--logins-per-minute", "0"};
     if (!database.empty()) argv.insert(argv.end(), {"--database", database});
-    if (isNew) argv.insert(argv.end(), {"--db-connections", "8", "--max-connections-per-address", "1000"});
+    if (isNew) {
+      argv.insert(argv.end(), {"--db-connections", "8", "--max-connections-per-address", "1000"});
+      argv.insert(argv.end(), o.newFlags.begin(), o.newFlags.end());
+    }
     if (!child.Start(argv, data.path() + "/server.log")) {
       error = "cannot start " + binary;
       return;
@@ -315,6 +320,7 @@ int main(int argc, char** argv) {
     else if (k == "--seconds") o.seconds = std::stod(v);
     else if (k == "--connections") o.connections = std::stoi(v);
     else if (k == "--loads") o.loads = v;
+    else if (k == "--new-flag") o.newFlags.push_back(v);
     else {
       std::fprintf(stderr, "unknown flag %s\n", k.c_str());
       return 2;
