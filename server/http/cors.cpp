@@ -47,6 +47,9 @@ bool Cors::Preflight(const Request& req, Response& res) const {
 }
 
 void Cors::Decorate(const Request& req, Response& res) const {
+  // A preflight's answer carries its own; a browser refuses an answer that
+  // names the origin twice.
+  if (res.has_header("Access-Control-Allow-Origin")) return;
   const std::string origin = req.get_header_value("Origin");
   res.set_header("Vary", "Origin");
   if (!Allowed(origin)) return;

@@ -10,11 +10,18 @@ std::string FieldValue(const Fields& fields, const std::string& name) {
   return "";
 }
 
-bool Request::has_header(const std::string& name) const {
-  for (const auto& h : headers)
+namespace {
+
+bool HasField(const Fields& fields, const std::string& name) {
+  for (const auto& h : fields)
     if (strcasecmp(h.first.c_str(), name.c_str()) == 0) return true;
   return false;
 }
+
+}  // namespace
+
+bool Request::has_header(const std::string& name) const { return HasField(headers, name); }
+bool Response::has_header(const std::string& name) const { return HasField(headers, name); }
 
 void Response::set_content(std::string content, const std::string& contentType) {
   body = std::move(content);

@@ -40,6 +40,7 @@ struct Response {
   void set_header(const std::string& name, const std::string& value) { headers.emplace_back(name, value); }
   void set_content(std::string content, const std::string& contentType);
   std::string get_header_value(const std::string& name) const { return FieldValue(headers, name); }
+  bool has_header(const std::string& name) const;
 };
 
 }  // namespace zws::http

@@ -305,7 +305,10 @@ TEST_P(TransportTest, CrossOriginCallsOnlyFromTheAllowedSites) {
   };
   const std::string allowed = preflight("https://play.example:8080");
   EXPECT_EQ(RawClient::Status(allowed), 204) << allowed;
-  EXPECT_NE(allowed.find("Access-Control-Allow-Origin: https://play.example:8080"), std::string::npos);
+  const size_t named = allowed.find("Access-Control-Allow-Origin: https://play.example:8080");
+  EXPECT_NE(named, std::string::npos);
+  // Once: a browser refuses a preflight whose answer names the origin twice.
+  EXPECT_EQ(allowed.find("Access-Control-Allow-Origin", named + 1), std::string::npos) << allowed;
   EXPECT_NE(allowed.find("X-ZUMO-AUTH"), std::string::npos);
   for (const char* other : {"https://evil.example", "https://play.example", "http://play.example:8080", "null"}) {
     const std::string refused = preflight(other);
