@@ -35,6 +35,7 @@ BUILD=(
   libcurl4-openssl-dev
   libssl-dev
   libcpp-httplib-dev
+  libboost-dev
   libpq-dev
 )
 

@@ -21,6 +21,7 @@ const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS identity_tokens (token_hash TEXT PRIMARY KEY, account_id TEXT NOT NULL "
     "REFERENCES identity_accounts (id) ON DELETE CASCADE, expires_at BIGINT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS identity_tokens_account ON identity_tokens (account_id)",
+    "CREATE INDEX IF NOT EXISTS identity_tokens_expiry ON identity_tokens (expires_at)",
 };
 
 constexpr size_t kMaxPictureBytes = 1024 * 1024;

@@ -35,6 +35,9 @@ const char* kSchema[] = {
     "\"score\" INTEGER NOT NULL, \"userId\" TEXT NOT NULL, \"facebookId\" TEXT NOT NULL, "
     "\"changeId\" TEXT NOT NULL, \"testData\" TEXT NOT NULL, UNIQUE (\"userId\", \"scene\", \"level\"))",
     "CREATE INDEX IF NOT EXISTS highscores_board ON highscores (\"scene\", \"level\", \"score\")",
+    // The leaderboard's order (best first, the earlier of equal scores first).
+    "CREATE INDEX IF NOT EXISTS highscores_rank ON highscores (\"scene\", \"level\", \"score\" DESC, \"updatedAt\")",
+    "CREATE INDEX IF NOT EXISTS tokens_expiry ON tokens (expires_at)",
     "CREATE TABLE IF NOT EXISTS friends (\"id\" TEXT PRIMARY KEY, \"createdAt\" TEXT NOT NULL, "
     "\"updatedAt\" TEXT NOT NULL, \"version\" TEXT NOT NULL, \"deleted\" INTEGER NOT NULL DEFAULT 0, "
     "\"userId\" TEXT NOT NULL, \"facebookId\" TEXT NOT NULL, \"facebookFriendId\" TEXT NOT NULL, "
@@ -92,7 +95,8 @@ Backend::Backend(Db& db, Graph graph, LevelLimits limits, BackendConfig config)
       limits_(std::move(limits)),
       config_(std::move(config)),
       requests_(config_.requestsPerMinute),
-      logins_(config_.loginsPerMinute) {}
+      logins_(config_.loginsPerMinute),
+      boards_(config_.boardCacheMillis) {}
 
 std::string Backend::Migrate() {
   for (const char* sql : kSchema) {
@@ -217,6 +221,23 @@ Reply Backend::Query(const std::string& table, const std::multimap<std::string, 
   }
   std::vector<DbParam> sqlParams;
   const std::string sql = BuildSelect(*t, q, scope, scopeParams, 1000, sqlParams);
+  // Everyone's leaderboard reads the same rows for the same query.
+  const bool shared = t == &kHighscores && scope.empty() && boards_.enabled();
+  std::string key;
+  int64_t scene = -1, level = -1;
+  uint64_t epoch = 0;
+  if (shared) {
+    key = sql;
+    for (const DbParam& p : sqlParams)
+      key += '\x1f' + (std::holds_alternative<int64_t>(p) ? std::to_string(std::get<int64_t>(p)) : std::get<std::string>(p));
+    for (const ParsedQuery::Condition& c : q.filter) {
+      if (!std::holds_alternative<int64_t>(c.value)) continue;
+      if (c.column->name == "scene") scene = std::get<int64_t>(c.value);
+      if (c.column->name == "level") level = std::get<int64_t>(c.value);
+    }
+    if (std::optional<std::string> kept = boards_.Get(key)) return {200, std::move(*kept)};
+    epoch = boards_.Epoch();
+  }
   DbResult r = db_.Exec(sql, sqlParams);
   if (!r.ok) {
     Log("query failed: " + r.error);
@@ -224,7 +245,9 @@ Reply Backend::Query(const std::string& table, const std::multimap<std::string, 
   }
   ordered_json arr = ordered_json::array();
   for (size_t i = 0; i < r.rows.size(); ++i) arr.push_back(RowJson(*t, r, i));
-  return {200, Dump(arr)};
+  std::string body = Dump(arr);
+  if (shared) boards_.Put(key, scene, level, body, epoch);
+  return {200, std::move(body)};
 }
 
 Reply Backend::Insert(const std::string& table, const std::string& body, const std::string& token) {
@@ -274,6 +297,7 @@ Reply Backend::InsertHighscore(const User& user, const std::string& body) {
     return Error(500, "storage error");
   }
   if (r.rows.empty()) return Error(409, "the server holds an equal or higher score");
+  boards_.Drop(row.scene, row.level);
   return {201, Dump(RowJson(kHighscores, r, 0))};
 }
 

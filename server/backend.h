@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "server/board_cache.h"
 #include "server/db.h"
 #include "server/graph.h"
 #include "server/level_limits.h"
@@ -21,6 +22,7 @@ struct BackendConfig {
   int tokenLifetimeSeconds = 7 * 24 * 3600;
   int requestsPerMinute = 600;     // per account
   int loginsPerMinute = 30;        // per client address
+  int boardCacheMillis = 1000;     // how long a leaderboard answer is kept (0: never)
 };
 
 struct Reply {
@@ -65,6 +67,7 @@ class Backend {
   BackendConfig config_;
   RateLimit requests_;
   RateLimit logins_;
+  BoardCache boards_;
   // Graph access tokens by user, kept in this process's memory only (never
   // stored), for "RefreshFriends".
   std::mutex tokensMutex_;

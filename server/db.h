@@ -27,8 +27,10 @@ class Db {
   virtual const char* kind() const = 0;
 };
 
-// "" on success, else why it failed; db is set on success.
-std::string OpenSqlite(const std::string& path, std::unique_ptr<Db>& db);
+// "" on success, else why it failed; db is set on success. readers: reader
+// connections beside the one writer (plain SELECTs go to them; 0: the writer
+// runs everything).
+std::string OpenSqlite(const std::string& path, std::unique_ptr<Db>& db, int readers = 0);
 // url: a libpq connection URL (postgresql://...). poolSize connections.
 std::string OpenPostgres(const std::string& url, int poolSize, std::unique_ptr<Db>& db);
 

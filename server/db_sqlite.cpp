@@ -1,12 +1,18 @@
-// SQLite storage: one file in WAL mode, one connection shared under a lock.
+// SQLite storage: one file in WAL mode, one writer connection under a lock
+// and a pool of reader connections beside it (WAL lets readers run while the
+// writer commits). Each connection keeps its prepared statements.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #include "server/db.h"
 #include "server/log.h"
@@ -14,20 +20,36 @@
 namespace zws {
 namespace {
 
-class SqliteDb : public Db {
- public:
-  explicit SqliteDb(sqlite3* db) : db_(db) {}
-  ~SqliteDb() override { sqlite3_close(db_); }
-  const char* kind() const override { return "sqlite"; }
+// Statements kept prepared per connection; more distinct texts than this are
+// prepared for one use (query shapes come partly from the client).
+constexpr size_t kMaxCachedStatements = 256;
 
-  DbResult Exec(const std::string& sql, const std::vector<DbParam>& params) override {
-    std::lock_guard lock(mutex_);
+// One connection and its prepared statements; used by one thread at a time.
+class Connection {
+ public:
+  explicit Connection(sqlite3* db) : db_(db) {}
+  ~Connection() {
+    for (auto& [sql, st] : statements_) sqlite3_finalize(st);
+    sqlite3_close(db_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  DbResult Exec(const std::string& sql, const std::vector<DbParam>& params) {
     DbResult r;
+    bool cached = true;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
-      r.ok = false;
-      r.error = sqlite3_errmsg(db_);
-      return r;
+    if (auto it = statements_.find(sql); it != statements_.end()) {
+      st = it->second;
+    } else {
+      if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
+        r.ok = false;
+        r.error = sqlite3_errmsg(db_);
+        sqlite3_finalize(st);
+        return r;
+      }
+      cached = statements_.size() < kMaxCachedStatements;
+      if (cached) statements_.emplace(sql, st);
     }
     for (size_t i = 0; i < params.size(); ++i) {
       const int idx = static_cast<int>(i + 1);
@@ -56,13 +78,18 @@ class SqliteDb : public Db {
       r.ok = false;
       r.error = sqlite3_errmsg(db_);
     }
-    sqlite3_finalize(st);
+    if (cached) {
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+    } else {
+      sqlite3_finalize(st);
+    }
     return r;
   }
 
  private:
   sqlite3* db_;
-  std::mutex mutex_;
+  std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
 // The file holds password and token hashes: it is made readable by its
@@ -84,24 +111,93 @@ std::string MakePrivate(const std::string& path) {
   return "";
 }
 
-}  // namespace
+// True for a plain SELECT, which a reader connection may run.
+bool IsRead(const std::string& sql) {
+  size_t i = 0;
+  while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+  static const char kSelect[] = "SELECT";
+  for (size_t k = 0; k < sizeof kSelect - 1; ++k, ++i)
+    if (i >= sql.size() || std::toupper(static_cast<unsigned char>(sql[i])) != kSelect[k]) return false;
+  return i < sql.size() && !std::isalnum(static_cast<unsigned char>(sql[i]));
+}
 
-std::string OpenSqlite(const std::string& path, std::unique_ptr<Db>& out) {
-  if (std::string e = MakePrivate(path); !e.empty()) return e;
+class SqliteDb : public Db {
+ public:
+  SqliteDb(std::unique_ptr<Connection> writer, std::vector<std::unique_ptr<Connection>> readers)
+      : writer_(std::move(writer)), readers_(std::move(readers)) {
+    for (auto& r : readers_) free_.push_back(r.get());
+  }
+  const char* kind() const override { return "sqlite"; }
+
+  DbResult Exec(const std::string& sql, const std::vector<DbParam>& params) override {
+    if (readers_.empty() || !IsRead(sql)) {
+      std::lock_guard lock(writerMutex_);
+      return writer_->Exec(sql, params);
+    }
+    Connection* c = Take();
+    DbResult r = c->Exec(sql, params);
+    Give(c);
+    return r;
+  }
+
+ private:
+  Connection* Take() {
+    std::unique_lock lock(poolMutex_);
+    poolCv_.wait(lock, [this] { return !free_.empty(); });
+    Connection* c = free_.back();
+    free_.pop_back();
+    return c;
+  }
+  void Give(Connection* c) {
+    {
+      std::lock_guard lock(poolMutex_);
+      free_.push_back(c);
+    }
+    poolCv_.notify_one();
+  }
+
+  std::unique_ptr<Connection> writer_;
+  std::mutex writerMutex_;
+  std::vector<std::unique_ptr<Connection>> readers_;
+  std::vector<Connection*> free_;
+  std::mutex poolMutex_;
+  std::condition_variable poolCv_;
+};
+
+std::string Open(const std::string& path, int flags, const std::vector<const char*>& pragmas,
+                 std::unique_ptr<Connection>& out) {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                      nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
     std::string err = db ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close(db);
     return "cannot open " + path + ": " + err;
   }
   sqlite3_busy_timeout(db, 5000);
-  auto wrapped = std::make_unique<SqliteDb>(db);
-  for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"}) {
-    DbResult r = wrapped->Exec(pragma, {});
+  auto c = std::make_unique<Connection>(db);
+  for (const char* pragma : pragmas) {
+    DbResult r = c->Exec(pragma, {});
     if (!r.ok) return std::string("cannot set up ") + path + ": " + r.error;
   }
-  out = std::move(wrapped);
+  out = std::move(c);
+  return "";
+}
+
+}  // namespace
+
+std::string OpenSqlite(const std::string& path, std::unique_ptr<Db>& out, int readers) {
+  if (std::string e = MakePrivate(path); !e.empty()) return e;
+  std::unique_ptr<Connection> writer;
+  if (std::string e = Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"}, writer);
+      !e.empty())
+    return e;
+  std::vector<std::unique_ptr<Connection>> pool;
+  for (int i = 0; i < readers; ++i) {
+    std::unique_ptr<Connection> r;
+    if (std::string e = Open(path, SQLITE_OPEN_READWRITE, {"PRAGMA query_only=1"}, r); !e.empty()) return e;
+    pool.push_back(std::move(r));
+  }
+  out = std::make_unique<SqliteDb>(std::move(writer), std::move(pool));
   return "";
 }
 

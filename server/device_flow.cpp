@@ -15,6 +15,7 @@ const char* kSchema[] = {
     "expires_at BIGINT NOT NULL, last_poll_ms BIGINT NOT NULL, state TEXT NOT NULL, account_id TEXT, "
     "failures INTEGER NOT NULL DEFAULT 0, ticket_hash TEXT)",
     "CREATE INDEX IF NOT EXISTS identity_device_codes_ticket ON identity_device_codes (ticket_hash)",
+    "CREATE INDEX IF NOT EXISTS identity_device_codes_expiry ON identity_device_codes (expires_at)",
 };
 
 }  // namespace

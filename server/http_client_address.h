@@ -2,19 +2,20 @@
 // The client's address of an HTTP request: the peer's, or the one the
 // trusted proxies name (see client_address.h). Every X-Forwarded-For header
 // counts, in the order received, as if joined into one.
-#include <httplib.h>
+#include <strings.h>
 
 #include <string>
 
 #include "server/client_address.h"
+#include "server/http/message.h"
 
 namespace zws {
 
-inline std::string ClientAddressOf(const httplib::Request& req, const TrustedProxies& proxies) {
+inline std::string ClientAddressOf(const http::Request& req, const TrustedProxies& proxies) {
   if (proxies.empty()) return req.remote_addr;
   std::string forwarded;
-  auto [begin, end] = req.headers.equal_range("X-Forwarded-For");
-  for (auto it = begin; it != end; ++it) forwarded += (forwarded.empty() ? "" : ", ") + it->second;
+  for (const auto& [name, value] : req.headers)
+    if (strcasecmp(name.c_str(), "X-Forwarded-For") == 0) forwarded += (forwarded.empty() ? "" : ", ") + value;
   return proxies.ClientAddress(req.remote_addr, forwarded);
 }
 

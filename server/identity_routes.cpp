@@ -18,7 +18,7 @@ bool IsHex64(const std::string& s) {
   return true;
 }
 
-std::string CookieValue(const httplib::Request& req, const std::string& name) {
+std::string CookieValue(const http::Request& req, const std::string& name) {
   const std::string header = req.get_header_value("Cookie");
   size_t start = 0;
   while (start < header.size()) {
@@ -39,7 +39,7 @@ std::string Get(const std::multimap<std::string, std::string>& m, const std::str
 }
 
 // The query and, for a form post, the body's parameters.
-std::multimap<std::string, std::string> Params(const httplib::Request& req) {
+std::multimap<std::string, std::string> Params(const http::Request& req) {
   auto params = QueryParams(req.target);
   if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0)
     params.merge(DecodeParams(req.body));
@@ -52,7 +52,7 @@ std::string ShownCode(const std::string& normal) {
 
 }  // namespace
 
-std::string IdentityRoutes::RequestBase(const httplib::Request& req) const {
+std::string IdentityRoutes::RequestBase(const http::Request& req) const {
   std::string host = req.get_header_value("Host");
   bool ok = !host.empty() && host.size() <= 255;
   for (char c : host)
@@ -62,12 +62,12 @@ std::string IdentityRoutes::RequestBase(const httplib::Request& req) const {
   return std::string(config_.plainHttp ? "http://" : "https://") + host;
 }
 
-std::string IdentityRoutes::ClientAddress(const httplib::Request& req) const {
+std::string IdentityRoutes::ClientAddress(const http::Request& req) const {
   static const TrustedProxies kNone;
   return ClientAddressOf(req, config_.proxies ? *config_.proxies : kNone);
 }
 
-void IdentityRoutes::Graph(const httplib::Request& req, httplib::Response& res, const std::string& path) {
+void IdentityRoutes::Graph(const http::Request& req, http::Response& res, const std::string& path) {
   GraphRequest g;
   g.method = req.method;
   g.path = path;
@@ -83,7 +83,7 @@ void IdentityRoutes::Graph(const httplib::Request& req, httplib::Response& res, 
   res.set_content(r.body, r.contentType.c_str());
 }
 
-void IdentityRoutes::Page(httplib::Response& res, int status, const std::string& html) const {
+void IdentityRoutes::Page(http::Response& res, int status, const std::string& html) const {
   res.status = status;
   res.set_header("Content-Security-Policy",
                  "default-src 'none'; style-src 'self'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'");
@@ -95,7 +95,7 @@ void IdentityRoutes::Page(httplib::Response& res, int status, const std::string&
   res.set_content(html, "text/html; charset=utf-8");
 }
 
-void IdentityRoutes::ShowForm(const httplib::Request& req, httplib::Response& res) {
+void IdentityRoutes::ShowForm(const http::Request& req, http::Response& res) {
   std::string token = CookieValue(req, kCookie);
   if (!IsHex64(token)) {
     token = RandomHex(32);
@@ -107,7 +107,7 @@ void IdentityRoutes::ShowForm(const httplib::Request& req, httplib::Response& re
   Page(res, 200, SignInPage({token, "", ShownCode(normal), ""}));
 }
 
-std::string IdentityRoutes::CheckedFormToken(const httplib::Request& req,
+std::string IdentityRoutes::CheckedFormToken(const http::Request& req,
                                              const std::multimap<std::string, std::string>& form) const {
   const std::string cookie = CookieValue(req, kCookie);
   const std::string field = Get(form, "form_token");
@@ -118,7 +118,7 @@ std::string IdentityRoutes::CheckedFormToken(const httplib::Request& req,
   return cookie;
 }
 
-void IdentityRoutes::SignIn(const httplib::Request& req, httplib::Response& res) {
+void IdentityRoutes::SignIn(const http::Request& req, http::Response& res) {
   const auto form = DecodeParams(req.body);
   const std::string token = CheckedFormToken(req, form);
   if (token.empty()) {
@@ -170,7 +170,7 @@ void IdentityRoutes::SignIn(const httplib::Request& req, httplib::Response& res)
   Page(res, 200, ConfirmPage(token, ticket, who->displayName, ShownCode(normal)));
 }
 
-void IdentityRoutes::Confirm(const httplib::Request& req, httplib::Response& res) {
+void IdentityRoutes::Confirm(const http::Request& req, http::Response& res) {
   const auto form = DecodeParams(req.body);
   if (CheckedFormToken(req, form).empty()) {
     Page(res, 403, MessagePage("This form has expired", "Open the login page again and enter your details once more.", false));
@@ -197,18 +197,18 @@ void IdentityRoutes::Confirm(const httplib::Request& req, httplib::Response& res
   }
 }
 
-void IdentityRoutes::Mount(httplib::Server& s) {
-  s.Get(R"(/v2\.10(/.*))", [this](const httplib::Request& req, httplib::Response& res) { Graph(req, res, req.matches[1]); });
-  s.Post(R"(/v2\.10(/.*))", [this](const httplib::Request& req, httplib::Response& res) { Graph(req, res, req.matches[1]); });
-  s.Delete(R"(/v2\.10(/.*))", [this](const httplib::Request& req, httplib::Response& res) { Graph(req, res, req.matches[1]); });
+void IdentityRoutes::Mount(http::Router& s) {
+  s.Get(R"(/v2\.10(/.*))", [this](const http::Request& req, http::Response& res) { Graph(req, res, req.matches[1]); });
+  s.Post(R"(/v2\.10(/.*))", [this](const http::Request& req, http::Response& res) { Graph(req, res, req.matches[1]); });
+  s.Delete(R"(/v2\.10(/.*))", [this](const http::Request& req, http::Response& res) { Graph(req, res, req.matches[1]); });
   // The public picture address carries no version.
-  s.Get(R"((/[0-9]{1,20}/picture))", [this](const httplib::Request& req, httplib::Response& res) {
+  s.Get(R"((/[0-9]{1,20}/picture))", [this](const http::Request& req, http::Response& res) {
     Graph(req, res, req.matches[1]);
   });
-  s.Get("/device", [this](const httplib::Request& req, httplib::Response& res) { ShowForm(req, res); });
-  s.Post("/device", [this](const httplib::Request& req, httplib::Response& res) { SignIn(req, res); });
-  s.Post("/device/confirm", [this](const httplib::Request& req, httplib::Response& res) { Confirm(req, res); });
-  s.Get("/device/style.css", [](const httplib::Request&, httplib::Response& res) {
+  s.Get("/device", [this](const http::Request& req, http::Response& res) { ShowForm(req, res); });
+  s.Post("/device", [this](const http::Request& req, http::Response& res) { SignIn(req, res); });
+  s.Post("/device/confirm", [this](const http::Request& req, http::Response& res) { Confirm(req, res); });
+  s.Get("/device/style.css", [](const http::Request&, http::Response& res) {
     res.set_header("Cache-Control", "max-age=3600");
     res.set_content(DevicePageStyle(), "text/css; charset=utf-8");
   });

@@ -3,7 +3,7 @@
 // "/v2.10", the pictures at "/{id}/picture", and the device-login page at
 // "/device" with its forms, guarded against posts from other sites by a
 // per-form token that must match a SameSite cookie.
-#include <httplib.h>
+#include "server/http/router.h"
 
 #include "server/accounts.h"
 #include "server/client_address.h"
@@ -30,19 +30,19 @@ class IdentityRoutes {
         delay_(delay),
         config_(config),
         pagePosts_(config.pagePostsPerMinute) {}
-  void Mount(httplib::Server& server);
+  void Mount(http::Router& server);
 
  private:
-  std::string RequestBase(const httplib::Request& req) const;
-  std::string ClientAddress(const httplib::Request& req) const;
-  void Graph(const httplib::Request& req, httplib::Response& res, const std::string& path);
-  void ShowForm(const httplib::Request& req, httplib::Response& res);
-  void SignIn(const httplib::Request& req, httplib::Response& res);
-  void Confirm(const httplib::Request& req, httplib::Response& res);
+  std::string RequestBase(const http::Request& req) const;
+  std::string ClientAddress(const http::Request& req) const;
+  void Graph(const http::Request& req, http::Response& res, const std::string& path);
+  void ShowForm(const http::Request& req, http::Response& res);
+  void SignIn(const http::Request& req, http::Response& res);
+  void Confirm(const http::Request& req, http::Response& res);
   // The form token when the post carries one matching its cookie and comes
   // from this site; "" otherwise.
-  std::string CheckedFormToken(const httplib::Request& req, const std::multimap<std::string, std::string>& form) const;
-  void Page(httplib::Response& res, int status, const std::string& html) const;
+  std::string CheckedFormToken(const http::Request& req, const std::multimap<std::string, std::string>& form) const;
+  void Page(http::Response& res, int status, const std::string& html) const;
 
   Identity& identity_;
   Accounts& accounts_;

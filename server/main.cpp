@@ -2,10 +2,7 @@
 // One command starts it: SQLite storage and a self-signed certificate in its
 // data folder, both made on first start. See --help and the README.
 #include <CLI/CLI.hpp>
-#include <httplib.h>
-#include <signal.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,11 +10,14 @@
 #include <memory>
 #include <regex>
 #include <string>
-#include <thread>
 
 #include "online/change_id.h"
 #include "server/backend.h"
 #include "server/db.h"
+#include "server/http/cors.h"
+#include "server/http/router.h"
+#include "server/http/server.h"
+#include "server/http/static_files.h"
 #include "server/http_client_address.h"
 #include "server/identity_cli.h"
 #include "server/identity_routes.h"
@@ -47,11 +47,19 @@ struct Options {
   size_t maxBodyBytes = 16 * 1024;
   int dbConnections = 4;
   std::vector<std::string> trustedProxies;
+  int boardCacheMillis = 1000;
+  zws::http::TransportConfig transport;
+  double handshakeSeconds = 5, firstRequestSeconds = 5, idleSeconds = 15, headerSeconds = 5, bodySeconds = 10,
+         writeSeconds = 10;
+  std::string webDir;
+  std::vector<std::string> allowOrigins;
 };
 
-std::string Token(const httplib::Request& req) { return req.get_header_value("X-ZUMO-AUTH"); }
+std::chrono::milliseconds Millis(double seconds) { return std::chrono::milliseconds(static_cast<long>(seconds * 1000)); }
 
-void Send(httplib::Response& res, const zws::Reply& r) {
+std::string Token(const zws::http::Request& req) { return req.get_header_value("X-ZUMO-AUTH"); }
+
+void Send(zws::http::Response& res, const zws::Reply& r) {
   res.status = r.status;
   res.set_content(r.body, "application/json; charset=utf-8");
 }
@@ -73,7 +81,7 @@ int main(int argc, char** argv) {
   app.add_option("--database", o.database,
                  "PostgreSQL connection URL (postgresql://...); without it, SQLite in the data folder")
       ->envname("ZABBERWICK_DATABASE_URL");
-  app.add_option("--db-connections", o.dbConnections, "PostgreSQL connections to keep open")->capture_default_str();
+  app.add_option("--db-connections", o.dbConnections, "Storage connections to keep open (PostgreSQL; SQLite readers beside its writer)")->capture_default_str();
   app.add_option("--cert", o.cert, "TLS certificate chain (PEM); without it, a self-signed one in the data folder");
   app.add_option("--key", o.key, "TLS private key (PEM) for --cert");
   app.add_option("--hostname", o.hostnames, "Extra name for the generated certificate (repeatable)");
@@ -89,8 +97,43 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--logins-per-minute", o.loginsPerMinute, "Logins per client address a minute (0: no limit)")
       ->capture_default_str();
+  app.add_option("--board-cache-ms", o.boardCacheMillis,
+                 "How long a leaderboard answer is kept for the same query (0: never); a higher score drops it")
+      ->capture_default_str();
   app.add_option("--token-hours", o.tokenHours, "Lifetime of an authentication token")->capture_default_str();
-  app.add_option("--max-body-bytes", o.maxBodyBytes, "Longest request body accepted")->capture_default_str();
+  app.add_option("--max-body-bytes", o.maxBodyBytes, "Longest request body accepted, whatever its framing")
+      ->capture_default_str();
+  zws::http::TransportConfig& t = o.transport;
+  app.add_option("--network-threads", t.networkThreads, "Threads that serve the connections")->capture_default_str();
+  app.add_option("--handler-threads", t.handlerThreads, "Threads that answer requests (and do their storage work)")
+      ->capture_default_str();
+  app.add_option("--backlog", t.backlog, "Connections the kernel queues before they are accepted")
+      ->capture_default_str();
+  app.add_option("--max-connections", t.maxConnections, "Connections open at once (more are refused)")
+      ->capture_default_str();
+  app.add_option("--max-connections-per-address", t.maxConnectionsPerAddress,
+                 "Connections open at once from one client address")
+      ->capture_default_str();
+  app.add_option("--max-header-bytes", t.maxHeaderBytes, "Longest request line and headers (431 beyond)")
+      ->capture_default_str();
+  app.add_option("--max-headers", t.maxHeaderCount, "Most header lines in a request (431 beyond)")
+      ->capture_default_str();
+  app.add_option("--handshake-seconds", o.handshakeSeconds, "Time for a new connection's TLS handshake")
+      ->capture_default_str();
+  app.add_option("--first-request-seconds", o.firstRequestSeconds, "Time for a new connection to start its request")
+      ->capture_default_str();
+  app.add_option("--idle-seconds", o.idleSeconds, "Time a kept-alive connection may wait for its next request")
+      ->capture_default_str();
+  app.add_option("--header-seconds", o.headerSeconds, "Time for a request's headers, from its first byte")
+      ->capture_default_str();
+  app.add_option("--body-seconds", o.bodySeconds, "Time for a request's body, after its headers")
+      ->capture_default_str();
+  app.add_option("--write-seconds", o.writeSeconds, "Time for the client to take an answer")->capture_default_str();
+  app.add_option("--report-seconds", t.reportSeconds, "How often the counts of cut and refused connections are logged")
+      ->capture_default_str();
+  app.add_option("--web", o.webDir, "Serve the files of this folder at / (the browser build of the game)");
+  app.add_option("--allow-origin", o.allowOrigins,
+                 "A site (https://host[:port]) whose pages may call the API from a browser (repeatable)");
   app.add_option("--trusted-proxy", o.trustedProxies,
                  "Address or network of a reverse proxy whose X-Forwarded-For names the client (repeatable)");
   zws::IdentityOptions identity;
@@ -144,7 +187,7 @@ int main(int argc, char** argv) {
   }
 
   std::unique_ptr<zws::Db> db;
-  std::string dbError = o.database.empty() ? zws::OpenSqlite(o.dataDir + "/scores.db", db)
+  std::string dbError = o.database.empty() ? zws::OpenSqlite(o.dataDir + "/scores.db", db, o.dbConnections)
                                            : zws::OpenPostgres(o.database, o.dbConnections, db);
   if (!dbError.empty()) {
     std::fprintf(stderr, "zabberwick-server: %s\n", dbError.c_str());
@@ -172,7 +215,8 @@ int main(int argc, char** argv) {
                        {.changeIdSeparators = o.separators,
                         .tokenLifetimeSeconds = o.tokenHours * 3600,
                         .requestsPerMinute = o.requestsPerMinute,
-                        .loginsPerMinute = o.loginsPerMinute});
+                        .loginsPerMinute = o.loginsPerMinute,
+                        .boardCacheMillis = o.boardCacheMillis});
   if (std::string e = backend.Migrate(); !e.empty()) {
     std::fprintf(stderr, "zabberwick-server: cannot set up the database: %s\n", e.c_str());
     return 1;
@@ -185,10 +229,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::unique_ptr<httplib::Server> server;
-  if (o.plainHttp) {
-    server = std::make_unique<httplib::Server>();
-  } else {
+  if (!o.plainHttp) {
     if (o.cert.empty()) {
       o.cert = o.dataDir + "/server-cert.pem";
       o.key = o.dataDir + "/server-key.pem";
@@ -209,83 +250,88 @@ int main(int argc, char** argv) {
         zws::Log("made a self-signed certificate: " + o.cert + " (give it to the game as backend.caFile)");
       }
     }
-    server = std::make_unique<httplib::SSLServer>(o.cert.c_str(), o.key.c_str());
-    if (!server->is_valid()) {
-      std::fprintf(stderr, "zabberwick-server: cannot use the certificate %s and key %s\n", o.cert.c_str(),
-                   o.key.c_str());
+    t.certFile = o.cert;
+    t.keyFile = o.key;
+  }
+
+  for (std::string& origin : o.allowOrigins) {
+    const std::string normal = zws::http::NormalOrigin(origin);
+    if (normal.empty() || normal.find('/', normal.find("://") + 3) != std::string::npos) {
+      std::fprintf(stderr, "zabberwick-server: --allow-origin %s is not an origin (scheme://host[:port])\n",
+                   origin.c_str());
+      return 2;
+    }
+    origin = normal;
+  }
+  const zws::http::Cors cors(o.allowOrigins);
+  zws::http::StaticFiles web;
+  if (!o.webDir.empty()) {
+    if (std::string e = web.Open(o.webDir); !e.empty()) {
+      std::fprintf(stderr, "zabberwick-server: %s\n", e.c_str());
       return 1;
     }
   }
 
-  httplib::Server& s = *server;
-  s.set_payload_max_length(o.maxBodyBytes);
-  s.set_keep_alive_timeout(5);
-  s.set_read_timeout(10);
-  s.set_tcp_nodelay(true);  // an answer's head and body go out at once, not one delayed-ACK wait apart
-  s.set_write_timeout(10);
-  s.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+  zws::http::Router s;
+  s.Post(R"(/\.auth/login/([A-Za-z]+))", [&](const zws::http::Request& req, zws::http::Response& res) {
+    Send(res, backend.Login(req.matches[1], req.body, zws::ClientAddressOf(req, proxies)));
+  });
+  s.Post("/.auth/logout", [&](const zws::http::Request& req, zws::http::Response& res) {
+    Send(res, backend.Logout(Token(req)));
+  });
+  s.Get("/health", [&](const zws::http::Request&, zws::http::Response& res) { Send(res, backend.Health()); });
+  s.Get(R"(/tables/([A-Za-z]+))", [&](const zws::http::Request& req, zws::http::Response& res) {
+    Send(res, backend.Query(req.matches[1], zws::QueryParams(req.target), Token(req)));
+  });
+  s.Post(R"(/tables/([A-Za-z]+))", [&](const zws::http::Request& req, zws::http::Response& res) {
+    Send(res, backend.Insert(req.matches[1], req.body, Token(req)));
+  });
+  s.Post(R"(/api/([A-Za-z]+))", [&](const zws::http::Request& req, zws::http::Response& res) {
+    Send(res, backend.Api(req.matches[1], req.body, Token(req)));
+  });
+  if (identity.enabled) identityRoutes.Mount(s);
+
+  t.listen = o.listen;
+  t.port = o.port;
+  t.maxBodyBytes = o.maxBodyBytes;
+  t.handshakeTimeout = Millis(o.handshakeSeconds);
+  t.firstRequestTimeout = Millis(o.firstRequestSeconds);
+  t.idleTimeout = Millis(o.idleSeconds);
+  t.headerTimeout = Millis(o.headerSeconds);
+  t.bodyTimeout = Millis(o.bodySeconds);
+  t.writeTimeout = Millis(o.writeSeconds);
+  // Each connection takes a file descriptor; so do the storage and the log.
+  const long files = zws::http::RaiseOpenFileLimit();
+  if (files > 0 && t.maxConnections > files - 64) {
+    zws::Log("--max-connections " + std::to_string(t.maxConnections) + " lowered to " + std::to_string(files - 64) +
+             " (open file limit " + std::to_string(files) + ")");
+    t.maxConnections = static_cast<int>(files - 64);
+  }
+
+  zws::http::Server server(t, [&](zws::http::Request& req, zws::http::Response& res) {
+    const bool api = s.Knows(req.path);
+    if (!(api && cors.enabled() && cors.Preflight(req, res)) && !s.Dispatch(req, res) && !web.Serve(req, res))
+      res.status = 404;
+    if (res.status == 0) res.status = 200;
+    if (res.status >= 400 && res.body.empty() && res.file.empty()) {
+      const char* what = res.status == 404 ? "not found" : "bad request";
+      Send(res, zws::Backend::Error(res.status, what));
+    }
+    if (api && cors.enabled()) cors.Decorate(req, res);
     if (req.path == "/health" && res.status == 200) return;  // a load balancer asks every few seconds
     // Never headers or bodies; secrets in the query are redacted.
     zws::Log(req.method + " " + zws::RedactedTarget(req.target) + " " + std::to_string(res.status));
   });
-  s.Post(R"(/\.auth/login/([A-Za-z]+))", [&](const httplib::Request& req, httplib::Response& res) {
-    Send(res, backend.Login(req.matches[1], req.body, zws::ClientAddressOf(req, proxies)));
-  });
-  s.Post("/.auth/logout", [&](const httplib::Request& req, httplib::Response& res) {
-    Send(res, backend.Logout(Token(req)));
-  });
-  s.Get("/health", [&](const httplib::Request&, httplib::Response& res) { Send(res, backend.Health()); });
-  s.Get(R"(/tables/([A-Za-z]+))", [&](const httplib::Request& req, httplib::Response& res) {
-    Send(res, backend.Query(req.matches[1], zws::QueryParams(req.target), Token(req)));
-  });
-  s.Post(R"(/tables/([A-Za-z]+))", [&](const httplib::Request& req, httplib::Response& res) {
-    Send(res, backend.Insert(req.matches[1], req.body, Token(req)));
-  });
-  s.Post(R"(/api/([A-Za-z]+))", [&](const httplib::Request& req, httplib::Response& res) {
-    Send(res, backend.Api(req.matches[1], req.body, Token(req)));
-  });
-  if (identity.enabled) identityRoutes.Mount(s);
-  s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (res.body.empty()) {
-      const char* what = res.status == 413 ? "request body too large" : res.status == 404 ? "not found" : "bad request";
-      Send(res, zws::Backend::Error(res.status, what));
-    }
-  });
-
-  int port = o.port;
-  if (port == 0) {
-    port = s.bind_to_any_port(o.listen);
-  } else if (!s.bind_to_port(o.listen, port)) {
-    port = -1;
-  }
-  if (port <= 0) {
-    std::fprintf(stderr, "zabberwick-server: cannot listen on %s:%d\n", o.listen.c_str(), o.port);
+  if (std::string e = server.Start(); !e.empty()) {
+    std::fprintf(stderr, "zabberwick-server: %s\n", e.c_str());
     return 1;
   }
 
-  // SIGINT and SIGTERM stop the server cleanly.
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  std::atomic<bool> listenEnded{false};
-  std::thread stopper([&] {
-    int sig = 0;
-    sigwait(&signals, &sig);
-    // stop() reaches only a running server: a signal that comes right after
-    // start waits until it runs.
-    while (!listenEnded && !s.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    s.stop();
-  });
-
   std::printf("zabberwick-server: listening on %s://%s:%d (%s storage%s)\n", o.plainHttp ? "http" : "https",
-              o.listen.c_str(), port, db->kind(), identity.enabled ? ", identity service" : "");
+              o.listen.c_str(), server.port(), db->kind(), identity.enabled ? ", identity service" : "");
   std::fflush(stdout);
-  s.listen_after_bind();
-  listenEnded = true;
-  pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the stopper when the server ended by itself
-  stopper.join();
+  // SIGINT and SIGTERM stop it; the handlers in flight finish first.
+  server.Run();
   zws::Log("stopped");
   return 0;
 }

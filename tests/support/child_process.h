@@ -69,6 +69,7 @@ class ChildProcess {
   }
 
   bool running() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   // SIGTERM, then waits (10 s at most, then SIGKILL); returns the exit status (or -1).
   int Stop() {
     if (pid_ <= 0) return -1;

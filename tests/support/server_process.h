@@ -52,6 +52,7 @@ class ServerProcess {
   int Stop() { return child_.Stop(); }
   int port() const { return port_; }
   bool running() const { return child_.running(); }
+  pid_t pid() const { return child_.pid(); }
   std::string Url(const std::string& host = "localhost") const {
     return "https://" + host + ":" + std::to_string(port_);
   }
