@@ -248,7 +248,11 @@ TEST_P(AttackTest, ProbesAreAnsweredThroughEveryAttackAndMemoryStaysBounded) {
   EXPECT_EQ(slowCut, kSlowClients);
   EXPECT_EQ(bodyStatus, 413);
   EXPECT_LT(bodySent, 64LL * 1024 * 1024);
-  EXPECT_EQ(headerStatus, 431);
+  // The server answers 431 and closes after draining what follows; on a
+  // loaded machine the flood can still be writing when the connection closes,
+  // and the reset then takes the unread answer with it. The log's count below
+  // shows the refusal either way; any other answer is a fault.
+  EXPECT_TRUE(headerStatus == 431 || headerStatus == 0) << headerStatus;
   EXPECT_EQ(tokenAnswers, kRandomTokens);
 
   // Only the transport's reports (the log also has a line per request).
