@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "display.h"
+
 #include <CLI/CLI.hpp>
 #include <SDL2/SDL.h>
 
@@ -42,11 +44,6 @@ bool ParseBounded(const std::string& text, T min, T max, T& out) {
   return true;
 }
 
-bool HasDisplay() {
-  const char* x = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (w && *w);
-}
 }  // namespace
 
 int ParseOptions(int argc, char** argv, Options& opt) {

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package the project needs to build, play and test.
 # Fast and silent when everything is already there.
+# Named sets add more: "web" adds what scripts/web.sh needs to build the game
+# for the browser (emscripten, and tclsh to generate SQLite's single source).
+#   ./scripts/install-deps.sh [web]
 set -euo pipefail
 
 PACKAGES=(
@@ -19,6 +22,12 @@ PACKAGES=(
   python3
   clang libclang-rt-14-dev
 )
+for set_name in "$@"; do
+  case "$set_name" in
+    web) PACKAGES+=(emscripten tcl dpkg-dev xz-utils) ;;
+    *) echo "install-deps: unknown set '$set_name' (known: web)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do
