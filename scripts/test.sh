@@ -15,6 +15,12 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 jobs="$(nproc)"
 
+# The browser build (build/web), which the browser test (ctest WebBrowser)
+# loads in headless Chromium. Its libraries are built once into
+# build/web-cache (ZW_WEB_CACHE names another folder, for example one kept
+# between runs); the game is built without the sanitizers.
+ZW_WEB_CACHE="${ZW_WEB_CACHE:-$PWD/build/web-cache}" ZW_WEB_JOBS="$jobs" ./scripts/web.sh
+
 if [ "${ZW_SKIP_SANITIZERS:-0}" = "1" ]; then
   cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DZW_WERROR=ON >/dev/null
   cmake --build build/debug -j"$jobs"

@@ -114,7 +114,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (asked && asked.catch) asked.catch(function () {});
     }
   }
-  window.addEventListener('touchstart', firstTouch, { passive: true });
+  // A touch's end is what lets a page ask for full screen (its start does not).
+  window.addEventListener('touchend', firstTouch, { passive: true });
   window.addEventListener('mousedown', resumeSound);
   window.addEventListener('keydown', resumeSound);
 

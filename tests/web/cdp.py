@@ -159,10 +159,16 @@ class Browser:
         time.sleep(0.08)
         self.touch("touchEnd", x, y)
 
-    def swipe(self, x0, y0, dx, dy, seconds, steps=12):
+    def swipe(self, x0, y0, dx, dy, seconds, steps=6):
+        """A finger from (x0, y0) along (dx, dy) in about the given time: each
+        move is sent at its own moment, so the protocol's round trips do not
+        stretch the swipe."""
+        start = time.monotonic()
         self.touch("touchStart", x0, y0)
         for i in range(1, steps + 1):
-            time.sleep(seconds / steps)
+            wait = start + seconds * i / steps - time.monotonic()
+            if wait > 0:
+                time.sleep(wait)
             self.touch("touchMove", x0 + dx * i / steps, y0 + dy * i / steps)
         self.touch("touchEnd", x0 + dx, y0 + dy)
 

@@ -10,4 +10,8 @@ namespace zw::store {
 // so that saving counts as failed and the player is told.
 bool PersistFiles();
 
+// Whether the lasting storage has refused the last copy (told in a later
+// frame than the save that asked for it); false where there is none to ask.
+bool StorageRefused();
+
 }  // namespace zw::store

@@ -16,4 +16,6 @@ bool PersistFiles() {
   return refused == 0;
 }
 
+bool StorageRefused() { return EM_ASM_INT({ return Module.zwStorageRefused ? 1 : 0; }) != 0; }
+
 }  // namespace zw::store

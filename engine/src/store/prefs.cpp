@@ -359,7 +359,8 @@ bool Prefs::Open(const std::string& path) {
   return true;
 }
 
-bool Prefs::canSave() const { return !impl_ || !impl_->blocked; }
+// A refusal of the browser's storage arrives after the save that met it.
+bool Prefs::canSave() const { return (!impl_ || !impl_->blocked) && !(impl_ && store::StorageRefused()); }
 
 bool Prefs::Reconnect() {
   std::map<std::string, Value> stored;
