@@ -1,6 +1,7 @@
 // The page's side of the game (runs before the game's module starts):
 // - the command line from the page's address (?script=, ?scene=, ?seed=,
-//   ?size=, ?fixed-dt=, ?test-mode), each value checked before it is passed;
+//   ?size=, ?fixed-dt=, ?test-mode, ?frame-log), each value checked before it
+//   is passed;
 // - the data folder /data kept in the browser's IndexedDB: read back before
 //   main() runs, copied there after every save (Module.zwPersist) and when the
 //   page is hidden;
@@ -30,6 +31,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     args.push('--' + name, name === 'script' ? '/assets/scripts/' + value : value);
   });
   if (params.has('test-mode')) args.push('--test-mode');
+  // The frame log (one line a frame: times, allocations) kept in memory for
+  // zw.frameLog().
+  if (params.has('frame-log')) args.push('--frame-log', '/tmp/frame-log.tsv');
   Module.arguments = args;
 
   // A fixed size (for repeatable runs and measurements) sets the canvas's
@@ -167,6 +171,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       var rect = Module.canvas.getBoundingClientRect();
       return { x: rect.left + xy[0] * rect.width / Module.canvas.width,
                y: rect.top + xy[1] * rect.height / Module.canvas.height };
+    },
+    frameLog: function () {
+      try { return FS.readFile('/tmp/frame-log.tsv', { encoding: 'utf8' }); } catch (e) { return null; }
     },
     ended: function () { return Module.zwExitStatus !== undefined; },
     exitStatus: function () { return Module.zwExitStatus; },

@@ -164,6 +164,24 @@ def touch_game(b, url, shots):
           "after a reload the high score of level 1 is %s, it was %s" % (again["highScore"], end["score"]))
     print("reload: level 1 high score %d kept" % again["highScore"])
 
+    # The history's back gesture is the back key: the game pauses.
+    b.eval("history.back()")
+    b.wait_for("zw.dump().state == 'Paused'", timeout=10)
+    print("back gesture: the game paused")
+
+
+def rotation(b):
+    """The canvas follows the page's size and pixel ratio, turned either way."""
+    for width, height in [(b.width, b.height), (b.height, b.width)]:
+        b.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                     "deviceScaleFactor": b.scale, "mobile": b.mobile})
+        want = [round(width * b.scale), round(height * b.scale)]
+        got = b.wait_for("(c => Math.abs(c.width - %d) <= 1 && Math.abs(c.height - %d) <= 1 && [c.width, c.height])"
+                         "(Module.canvas)" % tuple(want), timeout=10)
+        check(got, "the canvas is not %dx%d" % tuple(want))
+    print("rotation: the canvas follows %dx%d and %dx%d at a pixel ratio of %g"
+          % (b.width, b.height, b.height, b.width, b.scale))
+
 
 def refused_storage(b, url):
     """A browser whose storage refuses every write: the game says progress cannot be saved."""
@@ -230,9 +248,13 @@ def main():
     print("page served by %s at %s" % (which, url))
     status = 0
     try:
-        for name, step in [("touch", lambda b: touch_game(b, url + "index.html", shots)),
-                           ("refused storage", lambda b: refused_storage(b, url + "index.html"))]:
-            b = cdp.Browser()
+        # A phone held upright (390x844 points at two pixels a point), then
+        # the same turned; a desktop browser for the storage check.
+        phone = dict(width=390, height=844, scale=2, mobile=True)
+        for name, step, screen in [
+                ("touch", lambda b: (touch_game(b, url + "index.html", shots), rotation(b)), phone),
+                ("refused storage", lambda b: refused_storage(b, url + "index.html"), {})]:
+            b = cdp.Browser(**screen)
             try:
                 b.open_page("about:blank")
                 step(b)

@@ -20,12 +20,13 @@ def find_chromium():
 
 
 class Browser:
-    def __init__(self, width=1280, height=720, extra_args=()):
+    def __init__(self, width=1280, height=720, extra_args=(), prefix=(), scale=1, mobile=False):
+        self.width, self.height, self.scale, self.mobile = width, height, scale, mobile
         binary = find_chromium()
         if not binary:
             raise RuntimeError("chromium is not on PATH (run scripts/install-deps.sh)")
         self.profile = tempfile.mkdtemp(prefix="zw-chromium-")
-        args = [binary, "--headless=new", "--remote-debugging-pipe",
+        args = list(prefix) + [binary, "--headless=new", "--remote-debugging-pipe",
                 # WebGL2 through the software driver: no GPU needed.
                 "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
                 "--no-first-run", "--no-default-browser-check", "--disable-extensions",
@@ -121,6 +122,12 @@ class Browser:
         self.session = attached["sessionId"]
         self.call("Page.enable")
         self.call("Runtime.enable")
+        # The page's size and pixel ratio, as on the screen asked for (a new
+        # target otherwise starts at the browser's default size).
+        self.call("Emulation.setDeviceMetricsOverride", {"width": self.width, "height": self.height,
+                                                        "deviceScaleFactor": self.scale, "mobile": self.mobile})
+        if self.mobile:
+            self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         self.navigate(url)
 
     def navigate(self, url):
