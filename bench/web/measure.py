@@ -88,6 +88,7 @@ def native_figures(native, game, width, height):
     try:
         log = os.path.join(work_dir, "frames.tsv")
         env = dict(os.environ, LP_NUM_THREADS="4")
+        start = time.monotonic()
         subprocess.run(CORES + [native, "--headless", "--data-dir", os.path.join(work_dir, "data"),
                                 "--scene", game.split("-")[0], "--fixed-dt", "0.0166667", "--seed", "1",
                                 "--size", "%dx%d" % (width, height), "--frame-log", log,
@@ -95,7 +96,12 @@ def native_figures(native, game, width, height):
                                 "--final-screenshot", os.path.join(work_dir, "last.png"),
                                 "--script", os.path.join(ROOT, "assets", "scripts", "levels", game + ".txt")],
                        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        return playing_work(open(log).read())
+        elapsed = time.monotonic() - start
+        text = open(log).read()
+        frames = max(1, len(text.splitlines()) - 1)
+        # As fast as it goes: the whole run's time a frame stands beside the
+        # page's frame interval.
+        return playing_work(text), 1000.0 * elapsed / frames
     finally:
         shutil.rmtree(work_dir, ignore_errors=True)
 
@@ -134,12 +140,13 @@ def main():
         print("time to the main page (%s): %.2f s cold, %.2f s warm" % (which, cold, warm))
         for width, height in [(1280, 720), (720, 1280)]:
             web_work, gaps = browser_figures(url, a.game, width, height)
-            native = native_figures(a.native, a.game, width, height)
+            native, native_interval = native_figures(a.native, a.game, width, height)
             print("%dx%d playing %s: browser frame work p50 %.1f ms p99 %.1f ms, frame interval p50 %.1f ms p99 %.1f ms"
-                  " (%d frames); desktop frame work p50 %.1f ms p99 %.1f ms (%d frames)"
+                  " (%d frames); desktop frame work p50 %.1f ms p99 %.1f ms, %.1f ms a frame over the whole run"
+                  " (%d frames)"
                   % (width, height, a.game, percentile(web_work, 50), percentile(web_work, 99),
                      percentile(gaps, 50), percentile(gaps, 99), len(web_work),
-                     percentile(native, 50), percentile(native, 99), len(native)))
+                     percentile(native, 50), percentile(native, 99), native_interval, len(native)))
     finally:
         server.terminate()
         server.wait(timeout=10)
