@@ -114,3 +114,14 @@ function(zw_web_page tgt)
   add_custom_command(TARGET ${tgt} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${ZW_WEB_OUT}/index.html)
 endfunction()
+
+# The net module's browser back end on its own page, for tests/web/http_test.py.
+function(zw_web_http_test_page)
+  add_executable(zw_web_http_page ${CMAKE_SOURCE_DIR}/tests/web/http_page/http_page.cpp)
+  zw_link_engine(zw_web_http_page core net)
+  target_link_options(zw_web_http_page PRIVATE -sFETCH=1 -sALLOW_MEMORY_GROWTH=1
+    -sEXPORTED_RUNTIME_METHODS=[UTF8ToString,stringToUTF8])
+  set_target_properties(zw_web_http_page PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ZW_WEB_OUT}-tests)
+  add_custom_command(TARGET zw_web_http_page POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tests/web/http_page/index.html ${ZW_WEB_OUT}-tests/http.html)
+endfunction()

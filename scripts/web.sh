@@ -174,5 +174,6 @@ PREFIX_PATH="$(IFS=';'; echo "${PREFIXES[*]}")"
 emcmake cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DZW_BUILD_TESTS=OFF -DZW_BUILD_BENCH=OFF \
   -DCMAKE_PREFIX_PATH="$PREFIX_PATH" -DZW_WEB_HEADERS="$HEADERS" -DZW_WEB_OUT="$OUT" \
   -DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER= >/dev/null
-cmake --build "$BUILD" -j"$JOBS" --target zabberwick
+# The game, and the net module's own test page (build/web-tests).
+cmake --build "$BUILD" -j"$JOBS" --target zabberwick zw_web_http_page
 echo "web: the page is in $OUT (serve it, then open index.html)"
