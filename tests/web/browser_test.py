@@ -142,10 +142,18 @@ def play_level_1(b):
     raise Failure("level 1 did not end after 40 throws")
 
 
+SOUND_STATE = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
+
+
 def touch_game(b, url, shots):
     to_main_page(b, url)
     b.screenshot(os.path.join(shots, "web-main.png"))
+    # Browsers keep sound off until a gesture: the first touch starts it and
+    # asks for full screen.
+    check(b.eval(SOUND_STATE) == "suspended", "the sound runs before any touch: %s" % b.eval(SOUND_STATE))
     open_level_1(b)
+    check(b.eval(SOUND_STATE) == "running", "the sound did not start at the first touch: %s" % b.eval(SOUND_STATE))
+    check(b.eval("!!document.fullscreenElement"), "the first touch did not ask for full screen")
     b.screenshot(os.path.join(shots, "web-level-1.png"))
     end = play_level_1(b)
     b.screenshot(os.path.join(shots, "web-game-over.png"))

@@ -30,7 +30,7 @@ class Browser:
                 # WebGL2 through the software driver: no GPU needed.
                 "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
                 "--no-first-run", "--no-default-browser-check", "--disable-extensions",
-                "--autoplay-policy=no-user-gesture-required", "--mute-audio",
+                "--mute-audio",
                 "--user-data-dir=" + self.profile, "--window-size=%d,%d" % (width, height)]
         # The sandbox cannot start as root; elsewhere it stays on.
         if os.geteuid() == 0:
