@@ -50,7 +50,8 @@ APT=(-o Dir::Etc::SourceList="$APTDIR/sources.list" -o Dir::Etc::SourceParts=/de
 apt_ready=0
 source_version() {  # the source package's version apt knows of
   if [ $apt_ready = 0 ]; then
-    if [ ! -s "$APTDIR/state/lists/lock" ] || [ -z "$(ls "$APTDIR/state/lists" | grep -i sources)" ]; then
+    # The source lists are fetched once; delete $APTDIR to fetch them anew.
+    if ! ls "$APTDIR/state/lists" | grep -qi sources; then
       apt-get "${APT[@]}" update -qq
     fi
     apt_ready=1
@@ -63,7 +64,11 @@ unpack() {
   local pkg="$1" ver="$2" dir="$CACHE/sources/$1-$2"
   if [ ! -f "$dir/.unpacked" ]; then
     rm -rf "$dir" && mkdir -p "$dir"
-    (cd "$dir" && apt-get "${APT[@]}" source -qq --download-only "$pkg=$ver" >/dev/null 2>&1)
+    if ! (cd "$dir" && apt-get "${APT[@]}" source -qq --download-only "$pkg=$ver" >/dev/null 2>&1); then
+      echo "web: cannot download Debian's source of $pkg $ver (offline, or a newer version replaced it:" \
+           "remove $APTDIR to read the source lists anew)" >&2
+      exit 1
+    fi
     local orig
     orig="$(ls "$dir"/*.orig.tar.* | grep -v -- '-[a-z0-9]*\.tar' | head -1 || true)"
     [ -n "$orig" ] || orig="$(ls "$dir"/*.orig.tar.* | grep -v '\.asc$' | head -1)"
