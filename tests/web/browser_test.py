@@ -122,7 +122,11 @@ def play_level_1(b):
     """Swipes each resting item at its bin until the game is over; the last dump."""
     kinds = swipes_of(os.path.join(LEVELS, "1-1-three.txt"))
     ratio = b.eval("window.devicePixelRatio") or 1
-    for _ in range(40):
+    # The first throw has a second finger resting low on the page, as a hand
+    # holding a phone might: only the first finger throws.
+    resting = (b.eval("innerWidth") * 0.15, b.eval("innerHeight") * 0.9)
+    thrown = 0
+    for _ in range(400):
         d = dump(b)
         if d["state"] == "GameOver":
             return d
@@ -134,12 +138,14 @@ def play_level_1(b):
         dx, dy, seconds = kinds[item]
         left = d["tossItemsLeft"]
         # Drawable pixels to page pixels (the same at a ratio of 1).
-        b.swipe(hit[0] / ratio, hit[1] / ratio, dx / ratio, dy / ratio, seconds)
+        b.swipe(hit[0] / ratio, hit[1] / ratio, dx / ratio, dy / ratio, seconds,
+                second_finger=resting if thrown == 0 else None)
+        thrown += 1
         b.wait_for("zw.dump().state == 'GameOver' || zw.dump().tossItemsLeft < %d" % left, timeout=20)
         # The next item comes to rest before it can be thrown.
         b.wait_for("zw.dump().state == 'GameOver' || (zw.dump().restingItemName && zw.dump().state == 'Playing')",
                    timeout=20)
-    raise Failure("level 1 did not end after 40 throws")
+    raise Failure("level 1 did not end (%d throws)" % thrown)
 
 
 SOUND_STATE = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"

@@ -166,18 +166,31 @@ class Browser:
         time.sleep(0.08)
         self.touch("touchEnd", x, y)
 
-    def swipe(self, x0, y0, dx, dy, seconds, steps=6):
+    def swipe(self, x0, y0, dx, dy, seconds, steps=6, second_finger=None):
         """A finger from (x0, y0) along (dx, dy) in about the given time: each
         move is sent at its own moment, so the protocol's round trips do not
-        stretch the swipe."""
+        stretch the swipe. second_finger (x, y) rests on the page from just
+        after the first finger lands until it lifts."""
+        def points(x, y, with_second=True):
+            p = [{"x": x, "y": y, "id": 1, "radiusX": 4, "radiusY": 4, "force": 1}]
+            if second_finger and with_second:
+                p.append({"x": second_finger[0], "y": second_finger[1], "id": 2, "radiusX": 4, "radiusY": 4,
+                          "force": 1})
+            return p
         start = time.monotonic()
-        self.touch("touchStart", x0, y0)
+        self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": points(x0, y0, False)})
+        if second_finger:
+            self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": points(x0, y0)})
         for i in range(1, steps + 1):
             wait = start + seconds * i / steps - time.monotonic()
             if wait > 0:
                 time.sleep(wait)
-            self.touch("touchMove", x0 + dx * i / steps, y0 + dy * i / steps)
-        self.touch("touchEnd", x0 + dx, y0 + dy)
+            self.call("Input.dispatchTouchEvent",
+                      {"type": "touchMove", "touchPoints": points(x0 + dx * i / steps, y0 + dy * i / steps)})
+        if second_finger:
+            # The first finger lifts; the second stays a moment, then lifts.
+            self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": [points(0, 0)[1]]})
+        self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", {"format": "png"})["data"]
