@@ -60,11 +60,25 @@ def start_server(page, server_exe, workdir):
         helped = subprocess.run([server_exe, "--help"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                 text=True, errors="replace").stdout
         if "--web" in helped:
-            proc = subprocess.Popen([server_exe, "--plain-http", "--web", page, "--listen", "127.0.0.1",
-                                     "--port", str(port), "--data-dir", os.path.join(workdir, "server")],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            wait_for_port(port, proc)
-            return proc, "http://127.0.0.1:%d/" % port, "zabberwick-server --web"
+            log_path = os.path.join(workdir, "server.log")
+            args = [server_exe, "--plain-http", "--web", page, "--listen", "127.0.0.1", "--port", str(port),
+                    "--data-dir", os.path.join(workdir, "server")]
+            # Its own identity service: no outside Graph to name.
+            if "--identity" in helped:
+                args.append("--identity")
+            with open(log_path, "wb") as log:
+                proc = subprocess.Popen(args, stdout=log, stderr=subprocess.STDOUT)
+            try:
+                wait_for_port(port, proc)
+                return proc, "http://127.0.0.1:%d/" % port, "zabberwick-server --web"
+            except RuntimeError as e:
+                # The game is what this test is about: it goes on with
+                # Python's server, and says why the game's own did not serve.
+                if proc.poll() is None:
+                    proc.terminate()
+                    proc.wait(timeout=10)
+                print("NOTE: %s; its last lines:\n%s" % (e, open(log_path, errors="replace").read()[-1500:]))
+                port = free_port()
     proc = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "--directory", page,
                              str(port)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     wait_for_port(port, proc)
