@@ -154,7 +154,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     Module.zwGameRunning = false;
     Module.zwExitStatus = status;
     Module.zwPersist();
-    if (!params.has('script')) history.go(-2);
+    if (params.has('script')) return;
+    // Where there is no page to go back to, the page says what happened.
+    var status = document.getElementById('status');
+    if (status) status.textContent = 'The game has ended. Reload the page to play again.';
+    history.go(-2);
   };
 
   window.zw = {
