@@ -26,14 +26,9 @@ CACHE="$(cd "$CACHE" && pwd)"
 BUILD="$(cd "$BUILD" && pwd)"
 OUT="$(cd "$OUT" && pwd)"
 
-# emscripten keeps its generated system libraries in a cache of its own; the
-# Debian package's is read-only, so a writable copy lives in ours.
+# Debian's emscripten ships its system libraries prebuilt in a frozen cache,
+# which every build here uses as it is.
 EMCC_VERSION="$(emcc --version | head -1 | sed 's/.*) \([0-9.]*\).*/\1/')"
-if [ ! -d "$CACHE/emcache-$EMCC_VERSION" ]; then
-  cp -r /usr/share/emscripten/cache "$CACHE/emcache-$EMCC_VERSION.tmp" 2>/dev/null || mkdir -p "$CACHE/emcache-$EMCC_VERSION.tmp"
-  mv "$CACHE/emcache-$EMCC_VERSION.tmp" "$CACHE/emcache-$EMCC_VERSION"
-fi
-export EM_CACHE="$CACHE/emcache-$EMCC_VERSION"
 # emscripten's JavaScript tools need Debian's node modules (acorn), which a
 # node from elsewhere does not look for.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
