@@ -99,7 +99,7 @@ def swipes_of(script):
     kinds, kind = {}, None
     with open(script, encoding="utf-8") as f:
         for line in f:
-            m = re.match(r"#\s*\d+:\s*(\S+)", line)
+            m = re.match(r"#\s*\d+:\s*([^\s,]+)", line)
             if m:
                 kind = m.group(1)
             words = line.split("#", 1)[0].split()
