@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "frame_loop.h"
 #include "options.h"
 #include "ads/player_ads.h"
 #include "core/player_scene.h"
@@ -37,6 +38,23 @@ std::string Ms(double ms) {
   std::snprintf(buf, sizeof buf, "%.0f ms", ms);
   return buf;
 }
+
+// The run's state outlives main() in the browser, whose frame callback
+// calls the frames after main() has returned. The engine is declared last,
+// so it goes first, before the script, recorder and frame log that watch it.
+struct Run {
+  zw::FrameLog frameLog;
+  std::unique_ptr<zw::ScriptRunner> script;
+  std::unique_ptr<zw::ScriptRecorder> recorder;
+  zw::Renderer* renderer = nullptr;
+  zw_app::Options opt;
+  int frames = 0;
+  int exitCode = 0;
+  bool firstShown = false;
+  uint64_t frameStart = 0;
+  std::unique_ptr<zw::Engine> engine;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,10 +81,10 @@ int main(int argc, char** argv) {
   cfg.title = "Zabberwick";
   cfg.logName = "zabberwick";
 
-  zw::FrameLog frameLog;
+  auto run = std::make_shared<Run>();
   if (!opt.frameLog.empty()) {
     std::string error;
-    if (!frameLog.Open(opt.frameLog, error)) {
+    if (!run->frameLog.Open(opt.frameLog, error)) {
       std::fprintf(stderr, "zabberwick: --frame-log: %s\n", error.c_str());
       return 2;
     }
@@ -120,56 +138,64 @@ int main(int argc, char** argv) {
   // the last, so such a run draws them all.
   if (renderer && script && opt.headless && opt.finalScreenshot.empty()) renderer->SetDrawOnDemand(true);
 
-  int frames = 0;
-  int exitCode = 0;
-  bool firstShown = false;
-  for (;;) {
-    if (opt.frames > 0 && frames >= opt.frames) break;
-    if (script) {
-      if (script->finished()) break;
-      script->Step(*engine);
-      if (script->failed()) {
-        std::fprintf(stderr, "zabberwick: %s: %s\n", opt.scriptFile.c_str(), script->error().c_str());
-        exitCode = 2;
-        break;
+  run->engine = std::move(engine);
+  run->script = std::move(script);
+  run->recorder = std::move(recorder);
+  run->renderer = renderer;
+  run->opt = opt;
+
+  zw_app::FrameLoop loop;
+  loop.engine = run->engine.get();
+  loop.frame = [run] {
+    Run& r = *run;
+    if (r.opt.frames > 0 && r.frames >= r.opt.frames) return false;
+    if (r.script) {
+      if (r.script->finished()) return false;
+      r.script->Step(*r.engine);
+      if (r.script->failed()) {
+        std::fprintf(stderr, "zabberwick: %s: %s\n", r.opt.scriptFile.c_str(), r.script->error().c_str());
+        r.exitCode = 2;
+        return false;
       }
     }
-    uint64_t frameStart = SDL_GetPerformanceCounter();
-    frameLog.BeginFrame();
-    bool running = engine->RunFrame();
-    if (renderer) {
-      const zw::Renderer::FrameStats& st = renderer->stats();
-      frameLog.EndFrame(*engine, st.sceneDrawn,
-                        {st.renderScale, st.presentIntervalMs, st.presentMs, st.shadowMs, st.opaqueMs, st.skyMs,
-                         st.overlayMs, st.postMs});
+    r.frameStart = SDL_GetPerformanceCounter();
+    r.frameLog.BeginFrame();
+    bool running = r.engine->RunFrame();
+    if (r.renderer) {
+      const zw::Renderer::FrameStats& st = r.renderer->stats();
+      r.frameLog.EndFrame(*r.engine, st.sceneDrawn,
+                          {st.renderScale, st.presentIntervalMs, st.presentMs, st.shadowMs, st.opaqueMs, st.skyMs,
+                           st.overlayMs, st.postMs});
     } else {
-      frameLog.EndFrame(*engine, false);
+      r.frameLog.EndFrame(*r.engine, false);
     }
-    ++frames;
-    if (frames == 1) zw::log::Info("first frame: " + Ms(MsSinceStart()) + " since start");
-    if (!firstShown && renderer && renderer->stats().presentedAt > 0) {
+    ++r.frames;
+    if (r.frames == 1) zw::log::Info("first frame: " + Ms(MsSinceStart()) + " since start");
+    if (!r.firstShown && r.renderer && r.renderer->stats().presentedAt > 0) {
       // The picture is shown at the start of the frame after the one that drew it.
-      firstShown = true;
-      const double startSeconds =
-          std::chrono::duration<double>(g_startSteady.time_since_epoch()).count();
-      zw::log::Info("first picture on screen: " + Ms((renderer->stats().presentedAt - startSeconds) * 1000.0) +
+      r.firstShown = true;
+      const double startSeconds = std::chrono::duration<double>(g_startSteady.time_since_epoch()).count();
+      zw::log::Info("first picture on screen: " + Ms((r.renderer->stats().presentedAt - startSeconds) * 1000.0) +
                     " since start");
     }
-    if (!running) break;
-    zw_app::PaceFrame(*engine, frameStart);
-  }
-
-  if (recorder) recorder->Finish(engine->time().frameCount());
-  if (!opt.finalScreenshot.empty()) {
-    zw::Renderer* renderer = zw::Renderer::Get();
-    if (!renderer || !renderer->ready() || !renderer->SaveScreenshot(opt.finalScreenshot)) {
-      std::fprintf(stderr, "zabberwick: --final-screenshot: cannot save '%s'\n", opt.finalScreenshot.c_str());
-      if (exitCode == 0) exitCode = 1;
+    return running;
+  };
+  loop.pace = [run] { zw_app::PaceFrame(*run->engine, run->frameStart); };
+  loop.done = [run] {
+    Run& r = *run;
+    zw::Engine& engine = *r.engine;
+    if (r.recorder) r.recorder->Finish(engine.time().frameCount());
+    if (!r.opt.finalScreenshot.empty()) {
+      zw::Renderer* renderer = zw::Renderer::Get();
+      if (!renderer || !renderer->ready() || !renderer->SaveScreenshot(r.opt.finalScreenshot)) {
+        std::fprintf(stderr, "zabberwick: --final-screenshot: cannot save '%s'\n", r.opt.finalScreenshot.c_str());
+        if (r.exitCode == 0) r.exitCode = 1;
+      }
     }
-  }
-  std::printf("zabberwick: %d frames, scene %s, %.2f s of game time%s\n", frames,
-              engine->world().currentSceneName().c_str(), engine->time().time(),
-              engine->platform().quitRequested() ? ", quit" : "");
-  engine.reset();
-  return exitCode;
+    std::printf("zabberwick: %d frames, scene %s, %.2f s of game time%s\n", r.frames,
+                engine.world().currentSceneName().c_str(), engine.time().time(),
+                engine.platform().quitRequested() ? ", quit" : "");
+    return r.exitCode;
+  };
+  return zw_app::RunFrameLoop(std::move(loop));
 }

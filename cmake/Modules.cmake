@@ -18,6 +18,25 @@
 # zw_link_engine(<target> <module>...) links the modules and everything they
 # depend on; zw_link_game(<target>) links the game and every engine module.
 set(ZW_TREES ${CMAKE_BINARY_DIR}/zw_include)
+
+# zw_platform_sources(<list variable>)
+#   The sources of this platform: in the browser build (emscripten) a file
+#   <name>_web.cpp takes the place of <name>.cpp beside it (or is added when
+#   there is none); elsewhere the _web.cpp files are left out.
+function(zw_platform_sources var)
+  set(srcs ${${var}})
+  set(web ${srcs})
+  list(FILTER web INCLUDE REGEX "_web\\.cpp$")
+  list(FILTER srcs EXCLUDE REGEX "_web\\.cpp$")
+  if(EMSCRIPTEN)
+    foreach(w ${web})
+      string(REGEX REPLACE "_web\\.cpp$" ".cpp" replaced ${w})
+      list(REMOVE_ITEM srcs ${replaced})
+    endforeach()
+    list(APPEND srcs ${web})
+  endif()
+  set(${var} ${srcs} PARENT_SCOPE)
+endfunction()
 file(REMOVE_RECURSE ${ZW_TREES})
 set_property(GLOBAL PROPERTY ZW_ENGINE_MODULES "")
 set_property(GLOBAL PROPERTY ZW_CLAIMED_HEADERS "")
@@ -27,6 +46,7 @@ function(zw_engine_module name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "DEPS;HEADERS;LIBS")
   set_property(GLOBAL APPEND PROPERTY ZW_CLAIMED_HEADERS ${ARG_HEADERS})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/src/${name}/*.cpp)
+  zw_platform_sources(srcs)
   if(NOT srcs)
     return()  # room for a module that has no sources yet
   endif()

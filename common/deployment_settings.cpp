@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -285,7 +286,9 @@ std::string LoadStamp(const std::string& assetsDir, const std::string& dataDir) 
     const auto size = dir.empty() ? 0 : std::filesystem::file_size(file, ec);
     const auto time = dir.empty() || ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
     stamp += std::to_string(ec ? -1 : static_cast<long long>(size)) + ' ' +
-             std::to_string(time.time_since_epoch().count()) + '\n';
+             std::to_string(static_cast<long long>(
+                 std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count())) +
+             '\n';
   }
   for (const char* name : {"ZABBERWICK_BACKEND_URL", "ZABBERWICK_GRAPH_URL", "ZABBERWICK_TEST_ACCESS_TOKEN"}) {
     const char* v = std::getenv(name);

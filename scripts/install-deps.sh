@@ -3,6 +3,8 @@
 #   ./scripts/install-deps.sh play     build and play the game
 #   ./scripts/install-deps.sh server   build and run the score server
 #   ./scripts/install-deps.sh test     everything: the tests, fuzzing, benchmarks, packaging
+#   ./scripts/install-deps.sh web      the test set and what scripts/web.sh needs to
+#                                      build the game for the browser
 # (no argument: test). Fast and silent when everything is already there;
 # otherwise one line per phase with its time, apt's own output in a log.
 # Each set below lists one package a line.
@@ -73,16 +75,26 @@ TEST=(
   debootstrap
 )
 
+# The browser build (scripts/web.sh): emscripten, tclsh to generate SQLite's
+# single source, and what unpacks Debian's source packages.
+WEB=(
+  emscripten
+  tcl
+  dpkg-dev
+  xz-utils
+)
+
 set_name="${1:-test}"
 case "$set_name" in
   play) PACKAGES=("${BUILD[@]}" "${PLAY[@]}") ;;
   server) PACKAGES=("${BUILD[@]}" "${SERVER[@]}") ;;
   test) PACKAGES=("${BUILD[@]}" "${PLAY[@]}" "${SERVER[@]}" "${TEST[@]}") ;;
+  web) PACKAGES=("${BUILD[@]}" "${PLAY[@]}" "${SERVER[@]}" "${TEST[@]}" "${WEB[@]}") ;;
   -h|--help)
-    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
     exit 0 ;;
   *)
-    echo "install-deps: unknown set '$set_name' (play, server or test)" >&2
+    echo "install-deps: unknown set '$set_name' (play, server, test or web)" >&2
     exit 2 ;;
 esac
 

@@ -16,6 +16,18 @@ source scripts/lib/progress.sh
 ./scripts/install-deps.sh test
 jobs="$(nproc)"
 
+# The browser build (build/web), which the browser test (ctest WebBrowser)
+# loads in headless Chromium. Its libraries are built once into a cache:
+# ZW_WEB_CACHE when set, else the one scripts/web.sh keeps outside the build
+# tree (${XDG_CACHE_HOME:-~/.cache}/zabberwick-web, keyed by versions) when a
+# machine has built the page before, else build/web-cache. The game is built
+# without the sanitizers.
+if [ -z "${ZW_WEB_CACHE:-}" ]; then
+  user_cache="${XDG_CACHE_HOME:-$HOME/.cache}/zabberwick-web"
+  if [ -d "$user_cache" ]; then ZW_WEB_CACHE="$user_cache"; else ZW_WEB_CACHE="$PWD/build/web-cache"; fi
+fi
+ZW_WEB_CACHE="$ZW_WEB_CACHE" ZW_WEB_JOBS="$jobs" ./scripts/web.sh
+
 if [ "${ZW_SKIP_SANITIZERS:-0}" = "1" ]; then
   mkdir -p build/debug && log="$PWD/build/debug/setup.log" && : >"$log"
   phase "configure (build/debug)" "$log" cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DZW_WERROR=ON

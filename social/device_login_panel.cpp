@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/platform.h"
 #include "engine/render/qr_code.h"
 #include "engine/render/texture.h"
 #include "engine/ui/message_box.h"
@@ -97,7 +98,8 @@ void DeviceLoginPanel::Refresh() {
   if (waiting) {
     const std::string secs = std::to_string(seconds % 60);
     SetLabel(countdownLabel, "The code works for " + std::to_string(seconds / 60) + ":" +
-                                 (secs.size() < 2 ? "0" + secs : secs) + " more. Or scan the square with your phone.");
+                                 (secs.size() < 2 ? "0" + secs : secs) + " more." +
+                                 (pageOpened_ ? " The page is open in a new tab." : " Or scan the square with your phone."));
   }
 }
 
@@ -111,12 +113,19 @@ void DeviceLoginPanel::SetQr(const std::string& address) {
   if (address != qrAddress_) {
     qrAddress_ = address;
     zw::QrImage qr;
-    qrTexture_ = std::make_shared<zw::Texture>();
-    if (zw::MakeQrImage(address, kQrScale, qr))
+    pageOpened_ = false;
+    if (!zw::MakeQrImage(address, kQrScale, qr)) {
+      // No square to scan (the browser build draws none: the player is on
+      // the device already): the page opens in a new tab instead.
+      qrTexture_.reset();
+      pageOpened_ = zw::Platform::Get().OpenURL(address);
+    } else {
+      qrTexture_ = std::make_shared<zw::Texture>();
       qrTexture_->CreateFromRGBA(qr.side, qr.side, qr.rgba.data(), {.linearFilter = false});
-    image->SetTexture(qrTexture_);
+      image->SetTexture(qrTexture_);
+    }
   }
-  image->gameObject().SetActive(true);
+  image->gameObject().SetActive(qrTexture_ != nullptr);
 }
 
 ZW_REGISTER_COMPONENT(DeviceLoginPanel);

@@ -78,4 +78,5 @@ class DeviceLoginPanel : public zw::Component {
   std::vector<zw::Handle<zw::GameObject>> hidden_;  // what Open() hid
   std::string qrAddress_;
   std::shared_ptr<zw::Texture> qrTexture_;
+  bool pageOpened_ = false;  // no square could be drawn: the address was opened instead
 };

@@ -115,13 +115,6 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out, std::string
 
 }  // namespace
 
-const char* SniffImageFormat(const uint8_t* data, size_t size) {
-  static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (data && size >= 8 && std::memcmp(data, kPng, 8) == 0) return "png";
-  if (data && size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) return "jpeg";
-  return "";
-}
-
 bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out, std::string& error, int maxSide) {
   out = {};
   error.clear();

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "render/image_io.h"
+#include "render/present_timing.h"
 #include "render/renderer_impl.h"
 
 namespace zw {
@@ -227,6 +228,10 @@ void Renderer::EndFrame() {
     // frame's input and builds its picture.
     glFlush();
     m.presentPending = true;
+    if (PresentsWhenDrawn()) {
+      m.presentPending = false;
+      m.Present();
+    }
     m.presentsSkipped = 0;
     m.framesSinceShown = 0;
     m.building.presented = true;

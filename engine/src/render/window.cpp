@@ -58,7 +58,9 @@ bool Renderer::Impl::Start(Engine& eng, const EngineDef& config) {
 
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  Uint32 flags = SDL_WINDOW_OPENGL | (headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+  // High density: the drawable has the display's own pixels (a browser page's canvas
+  // follows the device pixel ratio).
+  Uint32 flags = SDL_WINDOW_OPENGL | (headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window) {
     log::Error(std::string("Renderer: could not create the window (SDL: ") + SDL_GetError() +

@@ -299,6 +299,15 @@ bool FinishesAtOnce(const Command& c) {
 
 }  // namespace
 
+std::string ScriptRunner::DumpText(Engine& engine) {
+  nlohmann::json dump = nlohmann::json::object();
+  dump["frame"] = engine.time().frameCount();
+  dump["time"] = engine.time().time();
+  dump["sceneFile"] = engine.world().currentSceneName();
+  for (auto& [id, provider] : std::vector(script::Registry().dumpProviders)) provider(dump);
+  return dump.dump(2);
+}
+
 ScriptRunner::ScriptRunner() = default;
 
 bool ScriptRunner::PictureNeededNext() const {

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "engine/log.h"
+#include "store/persist.h"
 
 namespace zw {
 
@@ -358,7 +359,8 @@ bool Prefs::Open(const std::string& path) {
   return true;
 }
 
-bool Prefs::canSave() const { return !impl_ || !impl_->blocked; }
+// A refusal of the browser's storage arrives after the save that met it.
+bool Prefs::canSave() const { return (!impl_ || !impl_->blocked) && !(impl_ && store::StorageRefused()); }
 
 bool Prefs::Reconnect() {
   std::map<std::string, Value> stored;
@@ -496,6 +498,13 @@ bool Prefs::Save() {
 }
 
 bool Prefs::SaveWorked() {
+  // The file is written; where it still has to reach lasting storage (the
+  // browser's), a refusal there fails the save like a full disk.
+  if (!store::PersistFiles()) {
+    if (!impl_->blocked) log::Error("prefs: cannot save progress to " + impl_->path + ": the browser's storage refused it");
+    impl_->blocked = true;
+    return false;
+  }
   if (impl_->blocked) log::Info("prefs: saving to " + impl_->path + " works again");
   impl_->blocked = false;
   return true;

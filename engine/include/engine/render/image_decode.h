@@ -1,7 +1,8 @@
 #pragma once
 // Decoding downloaded images: PNG and JPEG bytes in memory to RGBA pixels
 // (rows from the top), ready for Texture::CreateFromRGBA. libpng and
-// libjpeg-turbo decode them: both are made for untrusted input.
+// libjpeg-turbo decode them: both are made for untrusted input. The browser
+// build has neither and refuses every such picture (image_decode_web.cpp).
 //
 // The size is read from the header before any pixel is decoded, and an image
 // with a side over maxSide (or a zero side) is refused without decoding it,

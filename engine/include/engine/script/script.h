@@ -111,6 +111,9 @@ class ScriptRunner {
   static void RemoveCommand(const std::string& name);
   // Adds content to every dump; providers run in the order added. Returns an
   // id for RemoveDumpProvider.
+  // The JSON a dump command writes, as text: frame, time, scene and what
+  // every provider adds.
+  static std::string DumpText(Engine& engine);
   static int AddDumpProvider(std::function<void(nlohmann::json&)> provider);
   static void RemoveDumpProvider(int id);
   // Adds a way to find where an object is on the screen (pixels, origin top

@@ -1,0 +1,7 @@
+#include "render/present_timing.h"
+
+namespace zw {
+
+bool PresentsWhenDrawn() { return false; }
+
+}  // namespace zw
