@@ -26,7 +26,9 @@ if [ -z "${ZW_WEB_CACHE:-}" ]; then
   user_cache="${XDG_CACHE_HOME:-$HOME/.cache}/zabberwick-web"
   if [ -d "$user_cache" ]; then ZW_WEB_CACHE="$user_cache"; else ZW_WEB_CACHE="$PWD/build/web-cache"; fi
 fi
-ZW_WEB_CACHE="$ZW_WEB_CACHE" ZW_WEB_JOBS="$jobs" ./scripts/web.sh
+mkdir -p build && weblog="$PWD/build/web-setup.log" && : >"$weblog"
+build_phase "build the browser page (build/web)" "$weblog" \
+  env ZW_WEB_CACHE="$ZW_WEB_CACHE" ZW_WEB_JOBS="$jobs" ./scripts/web.sh
 
 if [ "${ZW_SKIP_SANITIZERS:-0}" = "1" ]; then
   mkdir -p build/debug && log="$PWD/build/debug/setup.log" && : >"$log"
