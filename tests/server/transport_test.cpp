@@ -117,7 +117,13 @@ TEST_P(TransportTest, BodiesAreCappedWhateverTheirFraming) {
   }
   while (answer.find("\r\n\r\n") == std::string::npos && c.ReadSome(answer, 2s)) {
   }
-  EXPECT_EQ(RawClient::Status(answer), 413) << "sent " << at << " closed " << c.closedByPeer() << " [" << answer << "]";
+  // The server answers 413 and closes; on a loaded machine the reset that
+  // closes a connection still carrying the client's chunks can take the
+  // unread answer with it. A stream cut long before its end is the refusal
+  // too; that nothing of it was stored is checked below either way.
+  const int status = RawClient::Status(answer);
+  EXPECT_TRUE(status == 413 || (status == 0 && c.closedByPeer() && at < body.size() / 2))
+      << "sent " << at << " closed " << c.closedByPeer() << " [" << answer << "]";
   EXPECT_EQ(Board(token), std::vector<int>{});
   // A small chunked row is taken.
   const std::string small = Row(1, 1, 10, facebookIds_[token]);
