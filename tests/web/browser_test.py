@@ -155,10 +155,12 @@ def play_level_1(b):
         b.swipe(hit[0] / ratio, hit[1] / ratio, dx / ratio, dy / ratio, seconds,
                 second_finger=resting if thrown == 0 else None)
         thrown += 1
-        b.wait_for("zw.dump().state == 'GameOver' || zw.dump().tossItemsLeft < %d" % left, timeout=20)
+        # Generous waits: on two cores the software-drawn page runs at a few
+        # frames a second.
+        b.wait_for("zw.dump().state == 'GameOver' || zw.dump().tossItemsLeft < %d" % left, timeout=60)
         # The next item comes to rest before it can be thrown.
         b.wait_for("zw.dump().state == 'GameOver' || (zw.dump().restingItemName && zw.dump().state == 'Playing')",
-                   timeout=20)
+                   timeout=60)
     raise Failure("level 1 did not end (%d throws)" % thrown)
 
 
