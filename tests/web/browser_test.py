@@ -152,7 +152,9 @@ def play_level_1(b):
         dx, dy, seconds = kinds[item]
         left = d["tossItemsLeft"]
         # Drawable pixels to page pixels (the same at a ratio of 1).
-        b.swipe(hit[0] / ratio, hit[1] / ratio, dx / ratio, dy / ratio, seconds,
+        # Three moves: few protocol round trips, so a loaded machine does not
+        # stretch the swipe past its longest time.
+        b.swipe(hit[0] / ratio, hit[1] / ratio, dx / ratio, dy / ratio, seconds, steps=3,
                 second_finger=resting if thrown == 0 else None)
         thrown += 1
         # Generous waits: on two cores the software-drawn page runs at a few
